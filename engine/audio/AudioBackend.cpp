@@ -1,0 +1,7 @@
+#include "engine/audio/AudioBackend.h"
+
+namespace eng {
+
+AudioBackend::~AudioBackend() = default;
+
+}  // namespace eng

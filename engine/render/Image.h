@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// A decoded PNG as RGBA8 with premultiplied alpha, rows top-down. Pictures
+// come from files a player can replace, so the loader caps the file size and
+// checks the header's dimensions before it lets the decoder run.
+class Image {
+public:
+    static constexpr int kMaxDimension = 4096;                 // pixels, each side
+    static constexpr std::size_t kMaxFileBytes = 32u << 20;    // 32 MiB
+
+    // Reads and decodes a PNG; false on any failure, with the reason in
+    // getError() (callers decide whether and how often to log it).
+    bool initWithPngFile(const std::string& fullPath);
+    bool initWithPngData(const uint8_t* data, std::size_t size);
+    const std::string& getError() const { return _error; }
+
+    // Width and height from the signature and IHDR chunk, without decoding.
+    // False when the data is not a PNG or the header is damaged.
+    static bool readPngHeader(const uint8_t* data, std::size_t size, int& w, int& h);
+    // In place: colour channels times alpha, rounded.
+    static void premultiply(uint8_t* rgba, std::size_t pixelCount);
+
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+    const std::vector<uint8_t>& getData() const { return _data; }
+    std::vector<uint8_t>& getData() { return _data; }
+
+private:
+    bool fail(const std::string& why);
+
+    int _width = 0;
+    int _height = 0;
+    std::vector<uint8_t> _data;
+    std::string _error;
+};
+
+}  // namespace eng

@@ -1,0 +1,160 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/CustomCommand.h"
+#include "engine/render/RenderBackend.h"
+
+namespace eng {
+
+namespace {
+// Two triangles per quad over its corners tl, bl, tr, br.
+constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+}  // namespace
+
+Renderer::Renderer() {
+    // Enough for a busy screen; vectors grow on demand and keep their size.
+    _commands.reserve(1024);
+    _sorted.reserve(1024);
+    _vertices.reserve(4096);
+    _indices.reserve(6144);
+    _batchVertices.reserve(4096);
+    _batchIndices.reserve(6144);
+}
+
+void Renderer::beginFrame() {
+    _commands.clear();
+    _vertices.clear();
+    _indices.clear();
+}
+
+void Renderer::addQuad(Texture2D* tex, const Quad& q, float globalZOrder, BlendFunc blend) {
+    Command c{};
+    c.z = std::isfinite(globalZOrder) ? globalZOrder : 0.f;
+    c.order = uint32_t(_commands.size());
+    c.kind = Kind::Triangles;
+    c.isQuad = true;
+    c.blend = blend;
+    c.texture = tex;
+    c.firstVertex = uint32_t(_vertices.size());
+    c.vertexCount = 4;
+    c.firstIndex = uint32_t(_indices.size());
+    c.indexCount = 6;
+    _vertices.push_back(q.tl);
+    _vertices.push_back(q.bl);
+    _vertices.push_back(q.tr);
+    _vertices.push_back(q.br);
+    _indices.insert(_indices.end(), kQuadIndices, kQuadIndices + 6);
+    _commands.push_back(c);
+}
+
+void Renderer::addTriangles(Texture2D* tex, const V2F_C4B_T2F* v, int vertexCount,
+                            const uint16_t* indices, int indexCount, float globalZOrder,
+                            BlendFunc blend) {
+    if (!v || !indices || vertexCount <= 0 || indexCount < 3) return;
+    if (vertexCount > kMaxBatchVertices || indexCount % 3 != 0) {
+        static bool reported = false;
+        if (!reported) log("Renderer: dropped a mesh of %d vertices, %d indices", vertexCount,
+                           indexCount);
+        reported = true;
+        return;
+    }
+    for (int i = 0; i < indexCount; ++i) {
+        if (indices[i] >= vertexCount) {
+            static bool reported = false;
+            if (!reported) log("Renderer: dropped a mesh with index %u of %d vertices",
+                               unsigned(indices[i]), vertexCount);
+            reported = true;
+            return;
+        }
+    }
+    Command c{};
+    c.z = std::isfinite(globalZOrder) ? globalZOrder : 0.f;
+    c.order = uint32_t(_commands.size());
+    c.kind = Kind::Triangles;
+    c.isQuad = false;
+    c.blend = blend;
+    c.texture = tex;
+    c.firstVertex = uint32_t(_vertices.size());
+    c.vertexCount = uint32_t(vertexCount);
+    c.firstIndex = uint32_t(_indices.size());
+    c.indexCount = uint32_t(indexCount);
+    _vertices.insert(_vertices.end(), v, v + vertexCount);
+    _indices.insert(_indices.end(), indices, indices + indexCount);
+    _commands.push_back(c);
+}
+
+void Renderer::addCustom(CustomCommand* cmd) {
+    if (!cmd) return;
+    Command c{};
+    c.z = std::isfinite(cmd->globalZOrder) ? cmd->globalZOrder : 0.f;
+    c.order = uint32_t(_commands.size());
+    c.kind = Kind::Custom;
+    c.custom = cmd;
+    _commands.push_back(c);
+}
+
+void Renderer::sortCommands() {
+    _sorted.resize(_commands.size());
+    for (uint32_t i = 0; i < _sorted.size(); ++i) _sorted[i] = i;
+    // Submission order breaks ties, which makes the (allocation-free)
+    // introsort stable; most frames are already in order.
+    auto before = [this](uint32_t a, uint32_t b) {
+        const Command& ca = _commands[a];
+        const Command& cb = _commands[b];
+        return ca.z < cb.z || (ca.z == cb.z && ca.order < cb.order);
+    };
+    if (!std::is_sorted(_sorted.begin(), _sorted.end(), before))
+        std::sort(_sorted.begin(), _sorted.end(), before);
+}
+
+void Renderer::flushBatch(RenderBackend& backend) {
+    if (_batchIndices.empty()) return;
+    backend.drawTriangles(_batchTexture, _batchBlend, _batchVertices.data(),
+                          int(_batchVertices.size()), _batchIndices.data(),
+                          int(_batchIndices.size()));
+    backend.countQuads(_batchQuads);
+    _batchVertices.clear();
+    _batchIndices.clear();
+    _batchQuads = 0;
+}
+
+void Renderer::endFrame(RenderBackend& backend, const Size& viewSize, const Color4F& clear) {
+    sortCommands();
+    backend.beginFrame(viewSize, clear);
+    _batchVertices.clear();
+    _batchIndices.clear();
+    _batchQuads = 0;
+    for (uint32_t index : _sorted) {
+        const Command& c = _commands[index];
+        if (c.kind == Kind::Custom) {
+            flushBatch(backend);
+            backend.countCustomCommand();
+            if (c.custom->func) c.custom->func(backend, c.custom->getModelView());
+            continue;
+        }
+        bool fits = _batchVertices.size() + c.vertexCount <= std::size_t(kMaxBatchVertices);
+        if (!_batchIndices.empty() &&
+            (c.texture != _batchTexture || c.blend != _batchBlend || !fits))
+            flushBatch(backend);
+        if (_batchIndices.empty()) {
+            _batchTexture = c.texture;
+            _batchBlend = c.blend;
+        }
+        auto base = uint16_t(_batchVertices.size());
+        _batchVertices.insert(_batchVertices.end(), _vertices.begin() + c.firstVertex,
+                              _vertices.begin() + c.firstVertex + c.vertexCount);
+        for (uint32_t i = 0; i < c.indexCount; ++i)
+            _batchIndices.push_back(uint16_t(base + _indices[c.firstIndex + i]));
+        if (c.isQuad) ++_batchQuads;
+    }
+    flushBatch(backend);
+    backend.endFrame();
+    // The queue points at textures and commands that may die once the frame
+    // is over.
+    beginFrame();
+}
+
+}  // namespace eng

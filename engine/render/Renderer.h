@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Size.h"
+#include "engine/render/Vertex.h"
+
+namespace eng {
+
+class CustomCommand;
+class RenderBackend;
+class Texture2D;
+
+// The frame's command queue. Nodes add quads, triangles and custom commands
+// while they are visited; endFrame sorts them stably by global z (equal z keep
+// submission order, which is the scene graph's draw order), merges
+// neighbouring quads and triangles that share texture and blend into one draw
+// call and runs custom commands in their place. Storage is kept between
+// frames, so a steady frame allocates nothing.
+class Renderer {
+public:
+    // A batch never grows past this many vertices (16-bit indices).
+    static constexpr int kMaxBatchVertices = 65535;
+
+    Renderer();
+
+    void beginFrame();
+    // Vertex positions are in GL points (the caller applied its transform).
+    // tex null = plain colour.
+    void addQuad(Texture2D* tex, const Quad& q, float globalZOrder, BlendFunc blend);
+    // indices refer to v[0 .. vertexCount-1]; invalid input is dropped.
+    void addTriangles(Texture2D* tex, const V2F_C4B_T2F* v, int vertexCount,
+                      const uint16_t* indices, int indexCount, float globalZOrder,
+                      BlendFunc blend);
+    // The command must live until endFrame; its own globalZOrder is used.
+    void addCustom(CustomCommand* cmd);
+    void endFrame(RenderBackend& backend, const Size& viewSize, const Color4F& clear);
+
+    // Commands queued since beginFrame.
+    int getCommandCount() const { return int(_commands.size()); }
+
+private:
+    enum class Kind : uint8_t { Triangles, Custom };
+    struct Command {
+        float z;
+        uint32_t order;
+        Kind kind;
+        bool isQuad;
+        BlendFunc blend;
+        Texture2D* texture;
+        CustomCommand* custom;
+        uint32_t firstVertex, vertexCount;
+        uint32_t firstIndex, indexCount;
+    };
+
+    void sortCommands();
+    void flushBatch(RenderBackend& backend);
+
+    std::vector<Command> _commands;
+    std::vector<uint32_t> _sorted;  // indices into _commands in draw order
+    std::vector<V2F_C4B_T2F> _vertices;
+    std::vector<uint16_t> _indices;  // relative to each command's first vertex
+    // The batch being assembled.
+    std::vector<V2F_C4B_T2F> _batchVertices;
+    std::vector<uint16_t> _batchIndices;
+    Texture2D* _batchTexture = nullptr;
+    BlendFunc _batchBlend{0u, 0u};
+    int _batchQuads = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,89 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/Image.h"
+
+namespace eng {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    // Refused names are checked here so a bad name is reported once, not on
+    // every call.
+    std::string fullPath = FileUtils::isSafeRelativeName(name)
+                               ? FileUtils::getInstance()->fullPathForFilename(name)
+                               : std::string();
+    if (fullPath.empty()) {
+        if (_reportedMissing.insert(name).second)
+            log("TextureCache: picture '%s' not found", name.c_str());
+        return nullptr;
+    }
+    auto it = _textures.find(fullPath);
+    if (it != _textures.end()) return it->second.get();
+
+    // A failed file is tried again next time (it may be replaced), but
+    // reported only once.
+    Image image;
+    if (!image.initWithPngFile(fullPath)) {
+        if (_reportedMissing.insert(name).second)
+            log("TextureCache: %s", image.getError().c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    _textures[fullPath] = texture;
+    return texture;
+}
+
+void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (!texture || key.empty()) return;
+    _textures[key] = texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto it = _textures.find(key);
+    if (it != _textures.end()) return it->second.get();
+    if (!FileUtils::isSafeRelativeName(key)) return nullptr;
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
+    if (fullPath.empty()) return nullptr;
+    it = _textures.find(fullPath);
+    return it == _textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second.get() == texture) {
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (_textures.erase(key) != 0 || !FileUtils::isSafeRelativeName(key)) return;
+    std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
+    if (!fullPath.empty()) _textures.erase(fullPath);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+    _reportedMissing.clear();
+}
+
+}  // namespace eng

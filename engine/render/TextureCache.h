@@ -1,0 +1,39 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/render/Texture2D.h"
+
+namespace eng {
+
+// Process-wide cache of loaded textures, keyed by full path. The cache holds
+// one reference to each texture.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    // Resolves the name through FileUtils and loads it once. A missing or bad
+    // file logs once per name and gives nullptr.
+    Texture2D* addImage(const std::string& name);
+    // Stores a texture made elsewhere under a key of the caller's choice.
+    void addTexture(Texture2D* texture, const std::string& key);
+    // The texture for a key (full path, or a name that resolves to one);
+    // nullptr when not cached. Loads nothing.
+    Texture2D* getTextureForKey(const std::string& key) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    // Drops the textures nobody else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t getTextureCount() const { return _textures.size(); }
+
+private:
+    TextureCache() = default;
+    std::map<std::string, RefPtr<Texture2D>> _textures;
+    std::set<std::string> _reportedMissing;
+};
+
+}  // namespace eng

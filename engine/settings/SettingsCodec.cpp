@@ -1,0 +1,142 @@
+#include "engine/settings/SettingsCodec.h"
+
+#include <json/json.h>
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+namespace eng {
+
+namespace {
+
+std::string compact(const Json::Value& v) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, v);
+}
+
+std::string checksum(const std::string& text) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ULL;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, h);
+    return hex;
+}
+
+Json::Value toJson(const SettingsValues& values) {
+    Json::Value out(Json::objectValue);
+    for (const auto& [key, value] : values) {
+        Json::Value entry(Json::objectValue);
+        if (const bool* b = std::get_if<bool>(&value)) {
+            entry["t"] = "b";
+            entry["v"] = *b;
+        } else if (const int* i = std::get_if<int>(&value)) {
+            entry["t"] = "i";
+            entry["v"] = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            entry["t"] = "f";
+            entry["v"] = static_cast<double>(*f);
+        } else {
+            entry["t"] = "s";
+            entry["v"] = std::get<std::string>(value);
+        }
+        out[key] = entry;
+    }
+    return out;
+}
+
+bool readEntry(const Json::Value& entry, SettingsValue& out) {
+    if (!entry.isObject() || entry.size() != 2 || !entry.isMember("t") || !entry.isMember("v")) return false;
+    const Json::Value& t = entry["t"];
+    const Json::Value& v = entry["v"];
+    if (!t.isString()) return false;
+    const std::string type = t.asString();
+    if (type == "b" && v.isBool()) {
+        out = v.asBool();
+    } else if (type == "i" && v.isInt()) {
+        out = v.asInt();
+    } else if (type == "f" && v.isDouble()) {
+        double d = v.asDouble();
+        float f = static_cast<float>(d);
+        if (!std::isfinite(d) || !std::isfinite(f)) return false;
+        out = f;
+    } else if (type == "s" && v.isString()) {
+        out = v.asString();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SettingsCodec::encode(const SettingsValues& values) {
+    Json::Value v = toJson(values);
+    Json::Value root(Json::objectValue);
+    root["format"] = kFormat;
+    root["check"] = checksum(compact(v));
+    root["values"] = std::move(v);
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = " ";
+    return Json::writeString(builder, root) + "\n";
+}
+
+bool SettingsCodec::decode(const std::string& text, SettingsValues& out, std::string& reason) {
+    out.clear();
+    try {
+        Json::CharReaderBuilder builder;
+        Json::CharReaderBuilder::strictMode(&builder.settings_);
+        // Our file nests three levels; a low limit stops hostile nesting long
+        // before it can exhaust the stack.
+        builder["stackLimit"] = 64;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        Json::Value root;
+        std::string errors;
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+            reason = "does not parse";
+            return false;
+        }
+        if (!root.isObject() || !root.isMember("format") || !root.isMember("values") ||
+            !root.isMember("check")) {
+            reason = "wrong shape";
+            return false;
+        }
+        if (!root["format"].isInt() || root["format"].asInt() != kFormat) {
+            reason = "unknown format";
+            return false;
+        }
+        const Json::Value& values = root["values"];
+        if (!values.isObject() || !root["check"].isString()) {
+            reason = "wrong shape";
+            return false;
+        }
+        if (root["check"].asString() != checksum(compact(values))) {
+            reason = "checksum mismatch";
+            return false;
+        }
+        for (const std::string& key : values.getMemberNames()) {
+            SettingsValue value;
+            if (!readEntry(values[key], value)) {
+                reason = "bad value for key '" + key + "'";
+                out.clear();
+                return false;
+            }
+            out.emplace(key, std::move(value));
+        }
+        return true;
+    } catch (const std::exception& e) {
+        reason = std::string("reader error: ") + e.what();
+    } catch (...) {
+        reason = "reader error";
+    }
+    out.clear();
+    return false;
+}
+
+}  // namespace eng

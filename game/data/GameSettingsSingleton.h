@@ -1,0 +1,102 @@
+#pragma once
+#include <json/json.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/data/LevelDef.h"
+#include "game/data/ParallaxsDef.h"
+#include "game/data/TerrainSectionDef.h"
+
+// The game data read once at start-up ("gamedata.json" and "motoxlist.json",
+// found through FileUtils): premade levels, section and finish templates,
+// terrains, backgrounds, the choosable terrains (categories) and rides. Also
+// the current terrain and ride, the coin balance and the advert requests.
+//
+// Bad or missing data is logged and leaves lists empty; nothing throws.
+// JSON values kept here are arrays or null, never another type, and are cut
+// to SafeJson::kMaxListSize entries; read their elements through SafeJson.
+class GameSettingsSingleton {
+public:
+    static constexpr const char* kGameDataFile = "gamedata.json";
+    static constexpr const char* kRideListFile = "motoxlist.json";
+    static constexpr const char* kCoinsSpentNotification = "coins been used to buy something";
+    static constexpr const char* kParallaxFolder = "images/parallax/";
+    static constexpr const char* kMixedCategory = "mixed";
+
+    static GameSettingsSingleton* getInstance();
+    // Tests only: destroys the instance and builds a new one, re-reading the
+    // data files through FileUtils' current search paths.
+    static void resetForTests();
+
+    ~GameSettingsSingleton();
+    GameSettingsSingleton(const GameSettingsSingleton&) = delete;
+    GameSettingsSingleton& operator=(const GameSettingsSingleton&) = delete;
+
+    void loadGameData();
+    void validateData();
+    // Reads and parses one data file; false (and `out` null) when it is
+    // missing or malformed, which is logged.
+    bool parseJsonFile(const std::string& filename, Json::Value& out);
+    // Gives the section the texture, background and weather of the terrain
+    // with that id; an unknown id leaves the section as it is.
+    void setSectionDefTerrain(const std::string& terrainId, TerrainSectionDef* section,
+                              int levelIndex);
+
+    std::string getCurrentHeroId() const;
+    void setCurrentHeroId(const std::string& heroId);
+    std::string getCurrentCategory() const;
+    // Also drops the cached level, so the next request builds one for the new terrain.
+    void setCurrentCategory(const std::string& category);
+
+    // Never negative.
+    int getAvailableCoins() const;
+    // Negative values are ignored.
+    void setAvailableCoins(int coins);
+    // Adds to the balance and to the all-time total; returns the new balance.
+    int addCoins(int coins);
+    // The caller has checked the balance; tells the toolbar to refresh.
+    void spendCoins(int coins);
+    int getTotalStars() const;
+
+    // 0 .. n-1 from the 48-bit generator; 0 when n <= 0.
+    int random(int n) const;
+
+    void loadInterstitialAd();
+    void showInterstitialAd();
+    // The host's answers; they may run on the host's thread.
+    static void onInterstitialLoaded(int resultCode);
+    static void onInterstitialShown(int resultCode);
+    bool isInterstitialReady() const { return interstitialReady.load(); }
+
+    // Forgets the cached level, deleting it when it was generated.
+    void dropCurrentLevel();
+
+    LevelDef* currentLevel = nullptr;       // level handed out last; null until chosen
+    std::unique_ptr<LevelDef> ownedLevel;   // holds currentLevel when it was generated
+    std::vector<std::unique_ptr<LevelDef>> levels;        // premade, file order
+    std::map<std::string, ParallaxsDef*> parallaxes;      // by id; null for unknown ids looked up
+    Json::Value levelTemplates;       // "levelTemplatesJson": ordinary section scene files
+    Json::Value finishlineTemplates;  // "finishlineTemplatesJson": closing sections
+    Json::Value terrains;             // "terrains"
+    Json::Value categories;           // "category" of gamedata.json: choosable terrains
+    Json::Value rides;                // "category" of motoxlist.json
+    int lastFirstTemplate = -1;       // first template of the last random level
+    std::string defaultCategory;      // first category costing 0 stars
+    std::string defaultHeroId;        // first ride costing 0 coins
+
+private:
+    GameSettingsSingleton();
+    static std::unique_ptr<GameSettingsSingleton>& slot();
+
+    void loadParallaxes(const Json::Value& data);
+    void loadLevels(const Json::Value& data);
+
+    // Written from the host's thread, read on the main thread.
+    std::atomic<bool> interstitialReady{false};
+    // Every background ever read, replaced ones included: sections may point at any.
+    std::vector<std::unique_ptr<ParallaxsDef>> parallaxRecords;
+};
