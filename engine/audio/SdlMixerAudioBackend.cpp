@@ -59,7 +59,8 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
 }
 
 void SdlMixerAudioBackend::logOnce(const std::string& file, const char* what, const char* error) {
-    if (!_reported.insert(file).second) return;
+    // Keyed by what went wrong too: a file can fail as music and as an effect.
+    if (!_reported.insert(std::string(what) + '|' + file).second) return;
     eng::log("audio: %s %s%s%s", what, file.c_str(), error ? ": " : "", error ? error : "");
 }
 

@@ -106,7 +106,8 @@ void EventDispatcher::add(EventListener* listener, Node* node, int fixedPriority
     }
     listener->_node = node;
     listener->_fixedPriority = fixedPriority;
-    listener->_paused = false;
+    // A node hears once it has entered the scene (its onEnter resumes it).
+    listener->_paused = node && node->isPaused();
     listener->_sequence = _nextSequence++;
     listener->_registered = true;
     // Removed earlier in this dispatch and still waiting for the purge: the

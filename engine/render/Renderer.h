@@ -27,7 +27,9 @@ public:
 
     void beginFrame();
     // Vertex positions are in GL points (the caller applied its transform).
-    // tex null = plain colour.
+    // tex null = plain colour. Textures are premultiplied, so with the
+    // default ALPHA_PREMULTIPLIED blend the vertex colour must be too
+    // (r, g, b scaled by a: opacity 50% white is 128,128,128,128).
     void addQuad(Texture2D* tex, const Quad& q, float globalZOrder, BlendFunc blend);
     // indices refer to v[0 .. vertexCount-1]; invalid input is dropped.
     void addTriangles(Texture2D* tex, const V2F_C4B_T2F* v, int vertexCount,

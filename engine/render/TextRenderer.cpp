@@ -197,7 +197,7 @@ Texture2D* TextRenderer::renderText(const std::string& text, const std::string& 
 
     std::vector<uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4, 0);
     const SDL_Color white{255, 255, 255, 255};
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size() && int(i) * lineSkip < height; ++i) {
         if (lines[i].empty()) continue;
         SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white);
         if (!glyphs) continue;

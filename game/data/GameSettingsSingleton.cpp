@@ -147,7 +147,7 @@ void GameSettingsSingleton::validateData() {
     for (unsigned i = 0; i < SafeJson::listSize(categories); ++i) {
         const Json::Value& category = categories[i];
         const std::string key = SafeJson::getString(category, "key");
-        const int stars = SafeJson::getInt(SafeJson::member(category, "cost"), "stars", kNoCost);
+        const int stars = SafeJson::getInt(SafeJson::object(category, "cost", kGameDataFile), "stars", kNoCost);
         if (stars == 0) {
             defaultCategory = key;
             break;
@@ -165,7 +165,7 @@ void GameSettingsSingleton::validateData() {
     for (unsigned i = 0; i < SafeJson::listSize(rides); ++i) {
         const Json::Value& ride = rides[i];
         const std::string key = SafeJson::getString(ride, "key");
-        const int coins = SafeJson::getInt(SafeJson::member(ride, "cost"), "coins", kNoCost);
+        const int coins = SafeJson::getInt(SafeJson::object(ride, "cost", kRideListFile), "coins", kNoCost);
         if (coins == 0) {
             defaultHeroId = key;
             break;

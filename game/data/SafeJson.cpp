@@ -51,7 +51,15 @@ bool SafeJson::parseText(const std::string& text, const std::string& source, Jso
     if (!ok) {
         // A failed parse can leave half a tree behind; use none of it.
         out = Json::Value();
-        while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' ')) errors.pop_back();
+        // jsoncpp's message spans lines; keep the log to one.
+        std::string message;
+        for (char c : errors) {
+            if (c == '\n') c = ' ';
+            if (c == ' ' && (message.empty() || message.back() == ' ')) continue;
+            message += c;
+        }
+        while (!message.empty() && message.back() == ' ') message.pop_back();
+        errors = message;
         eng::log("%s: not valid JSON, using no data from it: %s", source.c_str(), errors.c_str());
     }
     return ok;

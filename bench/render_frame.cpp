@@ -1,0 +1,114 @@
+// One Director frame of a scene with 1,000 sprites on 4 textures, under the
+// null backend (the engine's own cost) and the GL backend (a hidden window).
+// Arg 0 adds the sprites grouped by texture, arg 1 interleaved, to show what
+// batching saves.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "engine/director/HeadlessView.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kSprites = 1000;
+constexpr int kTextures = 4;
+const eng::Size kWindow{1280.f, 720.f};
+
+eng::Scene* buildScene(bool interleaved) {
+    eng::Texture2D* textures[kTextures];
+    for (int t = 0; t < kTextures; ++t) {
+        std::vector<uint8_t> px(32 * 32 * 4, uint8_t(60 * t + 40));
+        textures[t] = eng::Texture2D::createWithRGBA(px.data(), 32, 32);
+    }
+    eng::Scene* scene = eng::Scene::create();
+    for (int i = 0; i < kSprites; ++i) {
+        int t = interleaved ? i % kTextures : i * kTextures / kSprites;
+        eng::Sprite* sprite = eng::Sprite::createWithTexture(textures[t]);
+        sprite->setPosition(eng::Vec2(float((i * 37) % 1280), float((i * 53) % 720)));
+        sprite->setRotation(float(i % 360));
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
+void runFrames(benchmark::State& state, eng::RenderBackend& backend, bool finishGL) {
+    eng::Director* director = eng::Director::getInstance();
+    director->resetForTests();
+    director->setView(eng::HeadlessView::create(kWindow));
+    director->setRenderBackend(&backend);
+    director->runWithScene(buildScene(state.range(0) != 0));
+    // Warm up: scene entry, texture uploads, renderer storage growth.
+    for (int i = 0; i < 3; ++i) director->mainLoop();
+
+    uint64_t allocsBefore = g_allocations.load();
+    uint64_t drawCallsBefore = backend.totalStats().drawCalls;
+    for (auto _ : state) {
+        director->mainLoop();
+        if (finishGL) glFinish();
+    }
+    double frames = double(state.iterations());
+    state.counters["draw_calls_per_frame"] =
+        double(backend.totalStats().drawCalls - drawCallsBefore) / frames;
+    state.counters["allocs_per_frame"] = double(g_allocations.load() - allocsBefore) / frames;
+    director->resetForTests();
+    eng::AutoreleasePool::getInstance().clear();
+}
+
+void BM_FrameNullBackend(benchmark::State& state) {
+    eng::NullRenderBackend backend;
+    runFrames(state, backend, false);
+}
+BENCHMARK(BM_FrameNullBackend)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameGLBackend(benchmark::State& state) {
+    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display for a GL window");
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, int(kWindow.width), int(kWindow.height),
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        state.SkipWithError("cannot create a GL context");
+    } else {
+        {
+            eng::GLRenderBackend backend;
+            runFrames(state, backend, true);
+        }
+        SDL_GL_DeleteContext(context);
+    }
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_FrameGLBackend)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

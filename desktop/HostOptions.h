@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What the command line asked of the desktop host. Defaults are a normal
+// windowed run.
+struct HostOptions {
+    bool headless = false;
+    int windowWidth = 1280;  // points
+    int windowHeight = 720;  // points
+    bool fullscreen = false;
+    int64_t frames = 0;      // stop after this many frames; 0 = run until quit
+    std::string screenshot;  // PNG of the last frame, "" = none
+    std::string dataDir;     // settings store folder, "" = the XDG default
+    bool seedSet = false;
+    uint64_t seed = 0;
+    bool trace = false;
+    std::string inputFile;   // scripted input timeline, "" = none
+    bool help = false;
+};

@@ -1,0 +1,95 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace eng {
+class Application;
+class EventDispatcher;
+}  // namespace eng
+
+// Plays a phone on a desktop: turns SDL input into the engine's touches, back
+// key and accelerometer samples, and window state into the application's
+// background/foreground calls.
+//   mouse button        -> touch (one)
+//   SDL fingers         -> touches (many)
+//   Left/A, Right/D     -> a touch held on the left / right half
+//   Up/W, Down/S        -> tilt of +0.5 g / -0.5 g while held
+//   gamepad left stick  -> tilt
+//   Escape/Backspace    -> back key (press and release)
+//   F11                 -> fullscreen toggle
+class InputMapper {
+public:
+    enum class TouchPhase { Down, Move, Up, Cancel };
+
+    // Host touch ids, kept apart so sources never take each other's touch.
+    static constexpr intptr_t kMouseTouchId = 0;
+    static constexpr intptr_t kLeftKeyTouchId = 1;
+    static constexpr intptr_t kRightKeyTouchId = 2;
+    static constexpr intptr_t kFingerTouchBase = 16;
+    static constexpr intptr_t kScriptTouchBase = intptr_t(1) << 24;
+    static constexpr float kKeyTilt = 0.5f;        // g
+    static constexpr float kStickDeadZone = 0.2f;  // share of the stick's travel
+
+    explicit InputMapper(eng::EventDispatcher& dispatcher);
+    ~InputMapper();
+    InputMapper(const InputMapper&) = delete;
+    InputMapper& operator=(const InputMapper&) = delete;
+
+    // The size the game lays out against (points) and the window's present
+    // size; they differ after a fullscreen toggle and mouse points are scaled.
+    void setViewSize(float width, float height);
+    void setWindowSize(float width, float height);
+    void setApplication(eng::Application* app) { _app = app; }
+    void setFullscreenToggle(std::function<void()> toggle) { _toggleFullscreen = std::move(toggle); }
+
+    // False for events it has no use for.
+    bool handleEvent(const SDL_Event& event);
+    // Once a frame, before the game's update: sends the held tilt (and one
+    // sample of 0 when the tilt comes back to rest).
+    void update();
+
+    // A touch in view coordinates; scripted touches come in here too.
+    void touch(TouchPhase phase, intptr_t hostId, float viewX, float viewY);
+    // Tilt from an analog source that keeps its value until changed (script).
+    void setHeldTilt(float g) { _heldTilt = g; }
+    float currentTilt() const;
+
+    bool quitRequested() const { return _quit; }
+    bool isInBackground() const { return _background; }
+
+private:
+    enum KeyBit : unsigned { kArrow = 1u, kLetter = 2u };
+
+    void handleKey(const SDL_KeyboardEvent& key, bool down);
+    void holdTouch(unsigned& mask, unsigned bit, bool down, intptr_t id, float xShare);
+    void handleWindow(const SDL_WindowEvent& window);
+    void updateBackground();
+    void releaseEverything();
+    float toViewX(float windowX) const;
+    float toViewY(float windowY) const;
+
+    struct ControllerCloser {
+        void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+    };
+
+    eng::EventDispatcher& _dispatcher;
+    eng::Application* _app = nullptr;
+    std::function<void()> _toggleFullscreen;
+    float _viewW = 1280.f, _viewH = 720.f;
+    float _windowW = 1280.f, _windowH = 720.f;
+
+    bool _mouseDown = false;
+    unsigned _leftKeys = 0, _rightKeys = 0, _upKeys = 0, _downKeys = 0;
+    float _stickX = 0.f;
+    float _heldTilt = 0.f;
+    float _lastSentTilt = 0.f;
+    double _time = 0.0;
+
+    bool _focused = true, _minimized = false, _background = false;
+    bool _quit = false;
+    std::vector<std::unique_ptr<SDL_GameController, ControllerCloser>> _controllers;
+};

@@ -1,0 +1,175 @@
+#include "desktop/InputScript.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/InputMapper.h"
+#include "desktop/TextNumbers.h"
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool keyFromName(const std::string& name, ScriptEvent::Key& key) {
+    static const struct {
+        const char* name;
+        ScriptEvent::Key key;
+    } names[] = {{"back", ScriptEvent::Key::Back},
+                 {"left", ScriptEvent::Key::Left},
+                 {"right", ScriptEvent::Key::Right},
+                 {"up", ScriptEvent::Key::Up},
+                 {"down", ScriptEvent::Key::Down}};
+    for (const auto& n : names) {
+        if (name == n.name) {
+            key = n.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+SDL_Keycode sdlKey(ScriptEvent::Key key) {
+    switch (key) {
+        case ScriptEvent::Key::Back: return SDLK_ESCAPE;
+        case ScriptEvent::Key::Left: return SDLK_LEFT;
+        case ScriptEvent::Key::Right: return SDLK_RIGHT;
+        case ScriptEvent::Key::Up: return SDLK_UP;
+        case ScriptEvent::Key::Down: return SDLK_DOWN;
+    }
+    return SDLK_UNKNOWN;
+}
+
+SDL_Event keyEvent(ScriptEvent::Key key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = 0;
+    e.key.keysym.sym = sdlKey(key);
+    return e;
+}
+
+}  // namespace
+
+bool InputScript::loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        _error = "cannot read input file '" + path + "'";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path);
+}
+
+bool InputScript::parse(const std::string& text, const std::string& sourceName) {
+    _events.clear();
+    _next = 0;
+    _error.clear();
+    std::istringstream in(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        ScriptEvent event;
+        std::string why;
+        if (!parseLine(line, lineNumber, event, why)) {
+            _error = sourceName + ":" + std::to_string(lineNumber) + ": " + why + ": '" + line + "'";
+            _events.clear();
+            return false;
+        }
+        _events.push_back(event);
+    }
+    std::stable_sort(_events.begin(), _events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent& out,
+                            std::string& why) const {
+    std::vector<std::string> w = splitWords(line);
+    out.line = lineNumber;
+    if (!TextNumbers::toInt64(w[0], out.frame) || out.frame < 0) {
+        why = "frame must be a non-negative integer";
+        return false;
+    }
+    if (w.size() < 2) {
+        why = "missing event";
+        return false;
+    }
+    const std::string& verb = w[1];
+    auto wantArgs = [&](std::size_t n) {
+        if (w.size() == n + 2) return true;
+        why = "'" + verb + "' takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
+        return false;
+    };
+    if (verb == "touch-down" || verb == "touch-move" || verb == "touch-up") {
+        if (!wantArgs(3)) return false;
+        out.kind = verb == "touch-down"   ? ScriptEvent::Kind::TouchDown
+                   : verb == "touch-move" ? ScriptEvent::Kind::TouchMove
+                                          : ScriptEvent::Kind::TouchUp;
+        int64_t id = 0;
+        if (!TextNumbers::toInt64(w[2], id) || id < 0 || id > kMaxTouchId) {
+            why = "touch id must be an integer from 0 to " + std::to_string(kMaxTouchId);
+            return false;
+        }
+        out.touchId = int(id);
+        if (!TextNumbers::toFloat(w[3], out.x) || !TextNumbers::toFloat(w[4], out.y)) {
+            why = "touch position must be two finite numbers";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "key" || verb == "key-down" || verb == "key-up") {
+        if (!wantArgs(1)) return false;
+        out.kind = verb == "key"        ? ScriptEvent::Kind::Key
+                   : verb == "key-down" ? ScriptEvent::Kind::KeyDown
+                                        : ScriptEvent::Kind::KeyUp;
+        if (!keyFromName(w[2], out.key)) {
+            why = "unknown key '" + w[2] + "' (back, left, right, up, down)";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "tilt") {
+        if (!wantArgs(1)) return false;
+        out.kind = ScriptEvent::Kind::Tilt;
+        if (!TextNumbers::toFloat(w[2], out.tilt) || out.tilt < -kMaxTilt || out.tilt > kMaxTilt) {
+            why = "tilt must be a number from -10 to 10 (g)";
+            return false;
+        }
+        return true;
+    }
+    why = "unknown event '" + verb + "'";
+    return false;
+}
+
+void InputScript::deliver(int64_t frame, InputMapper& mapper) {
+    while (_next < _events.size() && _events[_next].frame <= frame) apply(_events[_next++], mapper);
+}
+
+void InputScript::apply(const ScriptEvent& event, InputMapper& mapper) {
+    using Kind = ScriptEvent::Kind;
+    intptr_t id = InputMapper::kScriptTouchBase + event.touchId;
+    switch (event.kind) {
+        case Kind::TouchDown: mapper.touch(InputMapper::TouchPhase::Down, id, event.x, event.y); break;
+        case Kind::TouchMove: mapper.touch(InputMapper::TouchPhase::Move, id, event.x, event.y); break;
+        case Kind::TouchUp: mapper.touch(InputMapper::TouchPhase::Up, id, event.x, event.y); break;
+        case Kind::Key:
+            mapper.handleEvent(keyEvent(event.key, true));
+            mapper.handleEvent(keyEvent(event.key, false));
+            break;
+        case Kind::KeyDown: mapper.handleEvent(keyEvent(event.key, true)); break;
+        case Kind::KeyUp: mapper.handleEvent(keyEvent(event.key, false)); break;
+        case Kind::Tilt: mapper.setHeldTilt(event.tilt); break;
+    }
+}

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "RenderTestSupport.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/CustomCommand.h"
+#include "engine/render/GLRenderBackend.h"
+#include "engine/render/Image.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+using namespace eng;
+
+namespace {
+
+// A hidden 256x256 window with a GL 2.1 context, or a skip reason.
+class GLWindow {
+public:
+    GLWindow() {
+        if (!std::getenv("DISPLAY")) {
+            error = "no DISPLAY";
+            return;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window = SDL_CreateWindow("render test", 0, 0, 256, 256,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) context = SDL_GL_CreateContext(window);
+        if (!context) error = SDL_GetError();
+    }
+    ~GLWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::string error;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb at(const std::vector<uint8_t>& px, int w, int x, int yFromTop) {
+    const uint8_t* p = &px[(std::size_t(yFromTop) * w + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+::testing::AssertionResult near(Rgb got, Rgb want) {
+    if (std::abs(got.r - want.r) <= 2 && std::abs(got.g - want.g) <= 2 &&
+        std::abs(got.b - want.b) <= 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b
+                                         << ") want (" << want.r << "," << want.g << ","
+                                         << want.b << ")";
+}
+
+}  // namespace
+
+TEST(GLRenderBackend, DrawsQuadsAndARepeatingStripAndReadsThemBack) {
+    GLWindow gl;
+    if (!gl.error.empty()) GTEST_SKIP() << "no GL window: " << gl.error;
+    auto backend = std::make_unique<GLRenderBackend>();
+    ASSERT_TRUE(backend->isValid());
+    backend->setDrawableSize(256, 256);
+
+    // Two texels, green then blue, sampled nearest and repeated along u.
+    const uint8_t texels[8] = {0, 255, 0, 255, 0, 0, 255, 255};
+    RefPtr<Texture2D> bands = Texture2D::createWithRGBA(texels, 2, 1);
+    bands->setTexParameters({GL_NEAREST, GL_NEAREST, GL_REPEAT, GL_CLAMP_TO_EDGE});
+    // Half-transparent white, premultiplied: blends to the average with what is below.
+    const uint8_t half[4] = {128, 128, 128, 128};
+    RefPtr<Texture2D> veil = Texture2D::createWithRGBA(half, 1, 1);
+    AutoreleasePool::getInstance().clear();  // the RefPtrs hold the only references
+
+    // Red quad over the left half (plain colour), the veil over its top quarter.
+    Renderer renderer;
+    auto quad = [](float x0, float y0, float x1, float y1, Color4B c, float u1) {
+        Quad q;
+        q.tl = {{x0, y1}, c, {0, 0}};
+        q.bl = {{x0, y0}, c, {0, 1}};
+        q.tr = {{x1, y1}, c, {u1, 0}};
+        q.br = {{x1, y0}, c, {u1, 1}};
+        return q;
+    };
+    // The strip: right half, upper half; positions 0..128 moved by the model-view.
+    const Vec2 positions[4] = {{0, 128}, {128, 128}, {0, 256}, {128, 256}};
+    const Tex2F uv[4] = {{0, 1}, {4, 1}, {0, 0}, {4, 0}};
+    CustomCommand strip;
+    strip.setModelView(AffineTransform::translation(128, 0));
+    strip.func = [&](RenderBackend& b, const AffineTransform& mv) {
+        b.drawTexturedTriangleStrip(bands.get(), mv, positions, uv, 4, Color4B::WHITE);
+    };
+    auto drawFrame = [&] {
+        renderer.beginFrame();
+        renderer.addQuad(nullptr, quad(0, 0, 128, 256, Color4B(255, 0, 0, 255), 1), 0.f,
+                         BlendFunc::ALPHA_PREMULTIPLIED);
+        renderer.addQuad(veil.get(), quad(0, 192, 128, 256, Color4B::WHITE, 1), 1.f,
+                         BlendFunc::ALPHA_PREMULTIPLIED);
+        renderer.addCustom(&strip);
+        renderer.endFrame(*backend, Size(256, 256), Color4F(0.f, 0.f, 0.f, 1.f));
+    };
+    drawFrame();
+
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(backend->readPixels(px, w, h));
+    ASSERT_EQ(w, 256);
+    ASSERT_EQ(h, 256);
+    // Rows come back top-down: GL y 0..128 is the lower half of the picture.
+    EXPECT_TRUE(near(at(px, w, 20, 200), {255, 0, 0}));      // red quad, bottom left
+    EXPECT_TRUE(near(at(px, w, 20, 30), {255, 128, 128}));   // veil over red
+    EXPECT_TRUE(near(at(px, w, 200, 200), {0, 0, 0}));       // clear colour, bottom right
+    // 4 repeats over 128 px: 16-pixel bands, green first, still alternating at u > 1.
+    for (int band = 0; band < 8; ++band) {
+        Rgb want = band % 2 ? Rgb{0, 0, 255} : Rgb{0, 255, 0};
+        EXPECT_TRUE(near(at(px, w, 128 + band * 16 + 8, 64), want)) << "band " << band;
+    }
+    EXPECT_EQ(backend->stats().drawCalls, 3u);
+    EXPECT_EQ(backend->stats().quads, 2u);
+
+    const std::string shot = std::string(TAVROX_BINARY_DIR) + "/render-gl-test.png";
+    ASSERT_TRUE(PngWriter::write(shot, px, w, h));
+    Image reread;
+    ASSERT_TRUE(reread.initWithPngFile(shot)) << reread.getError();
+    EXPECT_TRUE(near(at(reread.getData(), 256, 20, 200), {255, 0, 0}));
+
+    // Changed parameters reach GL: clamped, everything past u = 1 is the edge texel.
+    bands->setTexParameters({GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE});
+    drawFrame();
+    ASSERT_TRUE(backend->readPixels(px, w, h));
+    EXPECT_TRUE(near(at(px, w, 128 + 8, 64), {0, 255, 0}));
+    EXPECT_TRUE(near(at(px, w, 128 + 5 * 16 + 8, 64), {0, 0, 255}));
+
+    // A destroyed texture frees its GL name.
+    GLuint name = bands->getBackendName();
+    ASSERT_NE(name, 0u);
+    EXPECT_EQ(glIsTexture(name), GL_TRUE);
+    strip.func = nullptr;
+    bands.reset();
+    EXPECT_EQ(glIsTexture(name), GL_FALSE);
+
+    // A texture uploaded by a backend that is gone uploads again into the next.
+    backend.reset();
+    backend = std::make_unique<GLRenderBackend>();
+    drawFrame();
+    EXPECT_NE(veil->getBackendOwner(), 0u);
+    EXPECT_EQ(veil->getBackendOwner(), backend->getInstanceId());
+    AutoreleasePool::getInstance().clear();
+}

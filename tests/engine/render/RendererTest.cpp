@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <string>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/CustomCommand.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+
+using namespace eng;
+
+namespace {
+
+// Remembers each draw call as "texture-name:triangles", custom commands as
+// what they append themselves.
+class RecordingBackend : public RenderBackend {
+public:
+    std::vector<std::string> calls;
+    std::vector<std::vector<V2F_C4B_T2F>> vertices;
+    std::vector<std::vector<uint16_t>> indices;
+    const Texture2D* a = nullptr;
+    const Texture2D* b = nullptr;
+
+protected:
+    void onBeginFrame(const Size&, const Color4F&) override {
+        calls.clear();
+        vertices.clear();
+        indices.clear();
+    }
+    void onDrawTriangles(Texture2D* tex, BlendFunc blend, const V2F_C4B_T2F* v, int vc,
+                         const uint16_t* idx, int ic) override {
+        std::string name = tex == nullptr ? "none" : tex == a ? "A" : tex == b ? "B" : "?";
+        if (blend == BlendFunc::ADDITIVE) name += "+";
+        calls.push_back(name + ":" + std::to_string(ic / 3));
+        vertices.emplace_back(v, v + vc);
+        indices.emplace_back(idx, idx + ic);
+    }
+    void onDrawTexturedTriangleStrip(Texture2D*, const AffineTransform&, const Vec2*,
+                                     const float*, int count, const Color4B&) override {
+        calls.push_back("strip:" + std::to_string(count));
+    }
+    void onEndFrame() override {}
+};
+
+Quad quadAt(float x, float y) {
+    Quad q;
+    q.tl.position = {x, y + 1};
+    q.bl.position = {x, y};
+    q.tr.position = {x + 1, y + 1};
+    q.br.position = {x + 1, y};
+    return q;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto px = rendertest::solidPixels(1, 1, 255, 255, 255, 255);
+        texA = Texture2D::createWithRGBA(px.data(), 1, 1);
+        texB = Texture2D::createWithRGBA(px.data(), 1, 1);
+        backend.a = texA.get();
+        backend.b = texB.get();
+        AutoreleasePool::getInstance().clear();
+    }
+    void frame() { renderer.endFrame(backend, Size(100, 100), Color4F(0, 0, 0, 1)); }
+
+    RefPtr<Texture2D> texA, texB;
+    Renderer renderer;
+    RecordingBackend backend;
+    const BlendFunc pm = BlendFunc::ALPHA_PREMULTIPLIED;
+};
+
+}  // namespace
+
+TEST_F(RendererTest, BatchesNeighboursThatShareTextureAndBlend) {
+    struct Case {
+        const char* name;
+        std::string sequence;  // one letter per quad: A, B, a = A additive, n = no texture
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"grouped", "AAABBB", {"A:6", "B:6"}},
+        {"interleaved", "ABABAB", {"A:2", "B:2", "A:2", "B:2", "A:2", "B:2"}},
+        {"blend splits", "AAaA", {"A:4", "A+:2", "A:2"}},
+        {"plain colour", "nnAn", {"none:4", "A:2", "none:2"}},
+    };
+    for (const Case& c : cases) {
+        renderer.beginFrame();
+        for (char k : c.sequence) {
+            Texture2D* t = k == 'B' ? texB.get() : k == 'n' ? nullptr : texA.get();
+            renderer.addQuad(t, quadAt(0, 0), 0.f, k == 'a' ? BlendFunc::ADDITIVE : pm);
+        }
+        frame();
+        EXPECT_EQ(backend.calls, c.calls) << c.name;
+        EXPECT_EQ(backend.stats().drawCalls, c.calls.size()) << c.name;
+        EXPECT_EQ(backend.stats().quads, c.sequence.size()) << c.name;
+        EXPECT_EQ(backend.stats().vertices, 4 * c.sequence.size()) << c.name;
+    }
+    EXPECT_EQ(backend.stats().textureBinds, 3u);  // none, A, none
+    EXPECT_EQ(backend.totalStats().frames, 4u);
+    EXPECT_EQ(backend.totalStats().drawCalls, 2u + 6u + 3u + 3u);
+}
+
+TEST_F(RendererTest, MergedBatchesRebaseIndices) {
+    renderer.beginFrame();
+    renderer.addQuad(texA.get(), quadAt(0, 0), 0.f, pm);
+    const V2F_C4B_T2F tri[3] = {{{5, 5}, {}, {}}, {{6, 5}, {}, {}}, {{5, 6}, {}, {}}};
+    const uint16_t idx[3] = {2, 1, 0};
+    renderer.addTriangles(texA.get(), tri, 3, idx, 3, 0.f, pm);
+    frame();
+    ASSERT_EQ(backend.indices.size(), 1u);
+    EXPECT_EQ(backend.indices[0], (std::vector<uint16_t>{0, 1, 2, 2, 1, 3, 6, 5, 4}));
+    EXPECT_EQ(backend.vertices[0][1].position, Vec2(0, 0));  // quad's bottom-left
+    EXPECT_EQ(backend.vertices[0][6].position, Vec2(5, 6));
+    EXPECT_EQ(backend.stats().quads, 1u);
+    EXPECT_EQ(backend.stats().triangles, 3u);
+}
+
+TEST_F(RendererTest, SortsStablyByGlobalZWithCustomCommandsInPlace) {
+    std::vector<std::string> ran;
+    CustomCommand low, mid, high;
+    low.globalZOrder = -1.f;
+    mid.globalZOrder = 0.f;
+    high.globalZOrder = 5.f;
+    low.func = [&](RenderBackend&, const AffineTransform&) { ran.push_back("low"); };
+    mid.func = [&](RenderBackend& b, const AffineTransform& mv) {
+        ran.push_back("mid");
+        const Vec2 p[3] = {{0, 0}, {1, 0}, {0, 1}};
+        const Tex2F t[3] = {};
+        b.drawTexturedTriangleStrip(texA.get(), mv, p, t, 3, Color4B::WHITE);
+    };
+    high.func = [&](RenderBackend&, const AffineTransform&) { ran.push_back("high"); };
+
+    renderer.beginFrame();
+    renderer.addCustom(&high);
+    renderer.addQuad(texB.get(), quadAt(0, 0), 5.f, pm);   // after high: same z, later
+    renderer.addQuad(texA.get(), quadAt(0, 0), 0.f, pm);
+    renderer.addCustom(&mid);                             // splits the two A quads at z 0
+    renderer.addQuad(texA.get(), quadAt(0, 0), 0.f, pm);
+    renderer.addCustom(&low);
+    renderer.addQuad(texA.get(), quadAt(0, 0), -1.f, pm);  // after low, merges with z 0's first
+    renderer.addQuad(texB.get(), quadAt(0, 0), std::nanf(""), pm);  // treated as 0
+    frame();
+
+    EXPECT_EQ(ran, (std::vector<std::string>{"low", "mid", "high"}));
+    EXPECT_EQ(backend.calls,
+              (std::vector<std::string>{"A:4", "strip:3", "A:2", "B:2", "B:2"}));
+    EXPECT_EQ(backend.stats().customCommands, 3u);
+    EXPECT_EQ(backend.stats().drawCalls, 5u);
+    EXPECT_EQ(renderer.getCommandCount(), 0);  // the queue does not outlive the frame
+}
+
+TEST_F(RendererTest, SplitsBatchesAtTheVertexCapAndDropsBadMeshes) {
+    renderer.beginFrame();
+    const int quads = Renderer::kMaxBatchVertices / 4 + 10;
+    for (int i = 0; i < quads; ++i) renderer.addQuad(texA.get(), quadAt(0, 0), 0.f, pm);
+    rendertest::LogCapture logs;
+    const V2F_C4B_T2F tri[3] = {};
+    const uint16_t outOfRange[3] = {0, 1, 3};
+    const uint16_t notTriangles[4] = {0, 1, 2, 0};
+    renderer.addTriangles(texA.get(), tri, 3, outOfRange, 3, 0.f, pm);
+    renderer.addTriangles(texA.get(), tri, 3, notTriangles, 4, 0.f, pm);
+    renderer.addTriangles(texA.get(), nullptr, 3, outOfRange, 3, 0.f, pm);
+    frame();
+    EXPECT_EQ(logs.lines().size(), 2u);
+    ASSERT_EQ(backend.vertices.size(), 2u);
+    EXPECT_LE(backend.vertices[0].size(), std::size_t(Renderer::kMaxBatchVertices));
+    EXPECT_EQ(backend.stats().quads, std::size_t(quads));
+    for (const auto& batch : backend.indices) {
+        for (uint16_t i : batch) ASSERT_LT(i, backend.vertices[&batch - &backend.indices[0]].size());
+    }
+}
+
+TEST_F(RendererTest, SteadyFrameAllocatesNothing) {
+    NullRenderBackend null;
+    CustomCommand strip;
+    const Vec2 p[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const Tex2F t[4] = {};
+    strip.globalZOrder = 1.f;
+    strip.func = [&](RenderBackend& b, const AffineTransform& mv) {
+        b.drawTexturedTriangleStrip(texA.get(), mv, p, t, 4, Color4B::WHITE);
+    };
+    auto oneFrame = [&] {
+        renderer.beginFrame();
+        for (int i = 0; i < 500; ++i) {
+            // Descending z forces a real sort.
+            renderer.addQuad(i % 2 ? texA.get() : texB.get(), quadAt(float(i), 0),
+                             float(500 - i % 7), pm);
+        }
+        renderer.addCustom(&strip);
+        renderer.endFrame(null, Size(100, 100), Color4F());
+    };
+    oneFrame();
+    oneFrame();
+    std::uint64_t before = rendertest::allocationCount();
+    for (int i = 0; i < 10; ++i) oneFrame();
+    EXPECT_EQ(rendertest::allocationCount() - before, 0u);
+    // The counter itself works.
+    ::operator delete(::operator new(16));
+    EXPECT_GT(rendertest::allocationCount() - before, 0u);
+    EXPECT_EQ(null.stats().customCommands, 1u);
+    EXPECT_EQ(null.stats().quads, 500u);
+}
