@@ -25,6 +25,9 @@ namespace {
 std::atomic<uint64_t> g_allocations{0};
 }  // namespace
 
+// Counting replacements of the global allocation functions. GCC pairs the
+// inlined malloc/free with new/delete expressions here and warns wrongly.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -65,16 +68,21 @@ void runFrames(benchmark::State& state, eng::RenderBackend& backend, bool finish
     // Warm up: scene entry, texture uploads, renderer storage growth.
     for (int i = 0; i < 3; ++i) director->mainLoop();
 
+    // Allocations are counted over untimed frames of their own, so the
+    // benchmark library's bookkeeping around the timed loop is not counted.
+    constexpr int kCountedFrames = 60;
     uint64_t allocsBefore = g_allocations.load();
+    for (int i = 0; i < kCountedFrames; ++i) director->mainLoop();
+    state.counters["allocs_per_frame"] =
+        double(g_allocations.load() - allocsBefore) / kCountedFrames;
+
     uint64_t drawCallsBefore = backend.totalStats().drawCalls;
     for (auto _ : state) {
         director->mainLoop();
         if (finishGL) glFinish();
     }
-    double frames = double(state.iterations());
     state.counters["draw_calls_per_frame"] =
-        double(backend.totalStats().drawCalls - drawCallsBefore) / frames;
-    state.counters["allocs_per_frame"] = double(g_allocations.load() - allocsBefore) / frames;
+        double(backend.totalStats().drawCalls - drawCallsBefore) / double(state.iterations());
     director->resetForTests();
     eng::AutoreleasePool::getInstance().clear();
 }

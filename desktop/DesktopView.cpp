@@ -40,7 +40,8 @@ bool DesktopView::open(const std::string& title, int width, int height, bool ful
     plain.alpha = 0;
     plain.depth = 16;
     plain.stencil = 0;
-    for (const eng::GLContextAttrs* a : {&attrs, &plain}) {
+    const eng::GLContextAttrs* tries[] = {&attrs, &plain};
+    for (const eng::GLContextAttrs* a : tries) {
         setSurfaceAttributes(*a);
         _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                    height, flags);

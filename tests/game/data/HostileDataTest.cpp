@@ -125,7 +125,7 @@ TEST_F(HostileDataTest, WrongValuesInsideValidFiles) {
         {"id": "p", "parallaxnode": null}],
       "levels": [5, {"sections": "none"}, {"sections": [7, {"jsonfile": 4, "terrainId": 6},
                                                        {"terrainId": "t"}]}],
-      "category": [null, 1, {"key": 5, "cost": {"stars": 0.0}}, {"key": "c", "cost": "free"}],
+      "category": [null, 1, {"key": "c", "cost": "free"}, {"key": 5, "cost": {"stars": 0.0}}],
       "levelTemplatesJson": null
     })",
              R"({"category": [{"key": "r", "cost": {"coins": "0"}},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "game/data/SafeJson.h"
 
 namespace {
@@ -69,7 +71,8 @@ TEST(SafeJson, MemberAndIndexToleratePlainValues) {
 }
 
 TEST(SafeJson, ListsAreCheckedAndCapped) {
-    std::string logsText;
+    std::vector<std::string> lines;
+    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
     Json::Value v;
     std::string big = R"({"wrong": {"a": 1}, "big": [)";
     for (unsigned i = 0; i < SafeJson::kMaxListSize + 5; ++i) big += i ? ",0" : "0";
@@ -82,4 +85,20 @@ TEST(SafeJson, ListsAreCheckedAndCapped) {
     EXPECT_EQ(SafeJson::listSize(SafeJson::member(v, "big")), SafeJson::kMaxListSize);
     EXPECT_TRUE(SafeJson::object(v, "big", "big.json").isNull());
     EXPECT_TRUE(SafeJson::object(v, "wrong", "big.json").isObject());
+    eng::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines) EXPECT_EQ(line.rfind("big.json: ", 0), 0u) << line;
+}
+
+TEST(SafeJson, ParseFailuresLeaveNothingBehind) {
+    std::vector<std::string> lines;
+    eng::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    Json::Value v(5);
+    // Half a valid object: the parser has already built part of the tree.
+    EXPECT_FALSE(SafeJson::parseText(R"({"a": [1, 2], "b": )", "half.json", v));
+    EXPECT_TRUE(v.isNull());
+    eng::setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("half.json: not valid JSON", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].find('\n'), std::string::npos);
 }

@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/actions/ActionEase.h"
+
+namespace eng {
+
+// Elastic ease in: winds up with growing swings of the given period (as a share of the duration), then snaps to the end.
+class EaseElasticIn : public ActionEase {
+public:
+    static constexpr float kDefaultPeriod = 0.3f;
+
+    // A non-positive or non-finite period becomes kDefaultPeriod; nullptr
+    // (logged) when action is null.
+    static EaseElasticIn* create(ActionInterval* action, float period = kDefaultPeriod);
+
+    EaseElasticIn* clone() const override;
+    ActionEase* reverse() const override;
+    float ease(float t) const override;
+    float getPeriod() const { return _period; }
+
+private:
+    EaseElasticIn() = default;
+    float _period = kDefaultPeriod;
+};
+
+}  // namespace eng
