@@ -6,6 +6,7 @@
 #include "rube/RubeNumbers.h"
 #include "rube/RubeShapeCheck.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -24,6 +25,18 @@ struct ShapeParts {
 // Where a file gives no ghost vertex, continue the end edge straight on.
 b2Vec2 extrapolate(const b2Vec2& end, const b2Vec2& inner) {
     return end + (end - inner);
+}
+
+// Set() starts its hull at the rightmost point; turn it back to start where
+// the file does, so a polygon written out and read again keeps its order.
+void startHullAt(b2PolygonShape& polygon, const b2Vec2& first) {
+    const int32 n = polygon.m_count;
+    for (int32 k = 1; k < n; ++k) {
+        if (!(polygon.m_vertices[k] == first)) continue;
+        std::rotate(polygon.m_vertices, polygon.m_vertices + k, polygon.m_vertices + n);
+        std::rotate(polygon.m_normals, polygon.m_normals + k, polygon.m_normals + n);
+        return;
+    }
 }
 
 void readShape(RubeMemberReader& r, ShapeParts& parts) {
@@ -59,6 +72,7 @@ void readShape(RubeMemberReader& r, ShapeParts& parts) {
         std::string why = RubeShapeCheck::polygon(pts);
         if (!why.empty()) return r.fail(why);
         parts.polygon.Set(pts.data(), static_cast<int32>(pts.size()));
+        startHullAt(parts.polygon, pts[0]);
         parts.shape = &parts.polygon;
         return;
     }

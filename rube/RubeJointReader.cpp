@@ -60,6 +60,11 @@ b2Joint* jointAt(RubeMemberReader& r, const char* key, const std::vector<b2Joint
                ") is not a revolute or prismatic joint");
         return nullptr;
     }
+    // The gear drives the joint's second body, which Box2D insists is dynamic.
+    if (j->GetBodyB()->GetType() != b2_dynamicBody) {
+        r.fail(std::string(key) + " (joint " + std::to_string(i) + ") moves no dynamic body");
+        return nullptr;
+    }
     return j;
 }
 

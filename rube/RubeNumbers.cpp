@@ -44,6 +44,10 @@ double shortestDouble(float f) {
 
 }  // namespace
 
+const Json::Value& RubeNumbers::none() {
+    return nullValue();
+}
+
 const Json::Value& RubeNumbers::member(const Json::Value& obj, const char* name) {
     if (!obj.isObject()) return nullValue();
     const Json::Value* found = obj.find(name, name + std::strlen(name));

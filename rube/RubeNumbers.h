@@ -32,6 +32,8 @@ public:
     static Json::Value vecToJson(const b2Vec2& v, bool humanReadable);
     static Json::Value vecListToJson(const b2Vec2* v, int count, bool humanReadable);
 
+    // A null value that outlives any caller.
+    static const Json::Value& none();
     // obj[name] when obj is an object that has it, else a null value.
     static const Json::Value& member(const Json::Value& obj, const char* name);
     // list[index] when list is an array that long, else a null value.

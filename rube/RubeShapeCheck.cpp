@@ -4,6 +4,10 @@
 
 namespace {
 
+std::string countOf(size_t n) {
+    return std::to_string(n) + (n == 1 ? " point" : " points");
+}
+
 bool finite(const b2Vec2& v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
@@ -23,7 +27,7 @@ std::string checkCentralInertia(float inertiaAtOrigin, float mass, const b2Vec2&
 std::string RubeShapeCheck::polygon(const std::vector<b2Vec2>& points) {
     const int count = static_cast<int>(points.size());
     if (count < 3 || count > b2_maxPolygonVertices)
-        return "polygon has " + std::to_string(count) + " points (3 to 8 allowed)";
+        return "polygon has " + countOf(static_cast<size_t>(count)) + " (3 to 8 allowed)";
     for (const b2Vec2& p : points)
         if (!finite(p)) return "polygon point is not finite";
 
@@ -103,21 +107,21 @@ std::string RubeShapeCheck::edge(const b2Vec2& a, const b2Vec2& b) {
     return std::string();
 }
 
-std::string RubeShapeCheck::chain(const std::vector<b2Vec2>& points, bool loop) {
+std::string RubeShapeCheck::chain(const std::vector<b2Vec2>& pts, bool loop) {
     const size_t minCount = loop ? 3 : 2;
     const char* what = loop ? "loop" : "chain";
-    if (points.size() < minCount)
-        return std::string(what) + " has " + std::to_string(points.size()) + " points (at least " +
+    if (pts.size() < minCount)
+        return std::string(what) + " has " + countOf(pts.size()) + " (at least " +
                std::to_string(minCount) + ")";
-    for (const b2Vec2& p : points)
+    for (const b2Vec2& p : pts)
         if (!finite(p)) return std::string(what) + " point is not finite";
     const float slop2 = b2_linearSlop * b2_linearSlop;
-    for (size_t i = 1; i < points.size(); ++i) {
-        if (!(b2DistanceSquared(points[i - 1], points[i]) > slop2))
+    for (size_t i = 1; i < pts.size(); ++i) {
+        if (!(b2DistanceSquared(pts[i - 1], pts[i]) > slop2))
             return std::string(what) + " points " + std::to_string(i - 1) + " and " +
                    std::to_string(i) + " are closer than 0.005 m";
     }
-    if (loop && !(b2DistanceSquared(points.back(), points.front()) > slop2))
+    if (loop && !(b2DistanceSquared(pts.back(), pts.front()) > slop2))
         return "loop's closing edge is shorter than 0.005 m";
     return std::string();
 }

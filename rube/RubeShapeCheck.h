@@ -31,5 +31,5 @@ public:
     static constexpr float kMinPolygonArea = 1e-6f;
     // The rotational inertia about the centre must keep this share of the
     // inertia about the origin, or float rounding decides its sign.
-    static constexpr float kMinInertiaShare = 1e-5f;
+    static constexpr float kMinInertiaShare = 1e-6f;
 };

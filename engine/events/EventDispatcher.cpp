@@ -334,7 +334,8 @@ void EventDispatcher::runTouch(Frame& f, EventTouch* event) {
                 break;
             }
             if (handled && l->_swallow) {
-                f.remaining.erase(std::find(f.remaining.begin(), f.remaining.end(), touch));
+                auto it = std::find(f.remaining.begin(), f.remaining.end(), touch);
+                if (it != f.remaining.end()) f.remaining.erase(it);
                 break;
             }
         }

@@ -1,0 +1,2 @@
+def build(out, tmp, only, jobs):
+    return []
