@@ -113,14 +113,16 @@ def wheel(pal):
            TYRE["light"], s.m(0.035))
     s.path(tyre_d, "none", INK, s.px(OUT))
     # rim
-    s.path(circle_d(0, 0, s.m(0.355)), pal["paint"], INK, s.px(IN))
-    s.path(circle_d(0, 0, s.m(0.325)), "#2d2a36", INK, s.px(IN))
+    s.path(circle_d(0, 0, s.m(0.37)), pal["paint"], INK, s.px(IN))
+    s.path(circle_d(0, 0, s.m(0.343)), "none", pal["light"], s.m(0.014),
+           ' stroke-dasharray="%s %s"' % (f(s.m(0.5)), f(s.m(1.8))))
+    s.path(circle_d(0, 0, s.m(0.315)), "#2d2a36", INK, s.px(IN))
     # spokes: laced pairs, crossing
     for i in range(18):
         a = i * math.tau / 18
         off = 0.42 if i % 2 == 0 else -0.42
         p0 = (0.06 * math.cos(a), 0.06 * math.sin(a))
-        p1 = (0.325 * math.cos(a + off), 0.325 * math.sin(a + off))
+        p1 = (0.315 * math.cos(a + off), 0.315 * math.sin(a + off))
         s.line(s.P([p0, p1]), METAL["fill"], 2.0)
     # brake disc with holes, hub and axle nut
     s.path(circle_d(0, 0, s.m(0.15)), METAL["fill"], INK, s.px(IN))
@@ -324,8 +326,8 @@ def fork(pal):
     # top seal ring
     s.shape(poly_d(P(fork_quad(0.53, 0.58, 0.05))), "#23202b", outline_px=IN)
     # plastic fork guard in the bike colour, on the front side
-    guard = [fork_point(0.10, 0.02), fork_point(0.12, 0.062), fork_point(0.46, 0.068),
-             fork_point(0.50, 0.02)]
+    guard = [fork_point(0.08, 0.0), fork_point(0.11, 0.075), fork_point(0.46, 0.082),
+             fork_point(0.51, 0.0)]
     s.shape(smooth_d(P(guard), tension=0.2), pal["paint"],
             light=[(poly_d(P([fork_point(0.0, 0.045), fork_point(0.0, 0.2),
                               fork_point(0.6, 0.2), fork_point(0.6, 0.045)])), pal["light"])],

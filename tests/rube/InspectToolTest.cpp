@@ -42,9 +42,9 @@ ToolRun runTool(const std::string& args) {
 }
 
 const char* const kJointsBlock =
-    "bodies=3 fixtures=2 joints=4 images=0\n"
-    "joint-types gear=1 prismatic=1 revolute=1 weld=1\n"
-    "skipped=14\n"
+    "bodies=3 fixtures=2 joints=5 images=0\n"
+    "joint-types gear=1 prismatic=1 revolute=2 weld=1\n"
+    "skipped=15\n"
     "joint 0 (self): bodyA and bodyB are the same body\n"
     "joint 1 (far): bodyB index 99 is out of range (3 bodies)\n"
     "joint 2 (unknown): unknown joint type \"spring\"\n"
@@ -58,7 +58,8 @@ const char* const kJointsBlock =
     "joint 5 (ghost gear): joint1 (joint 7) was skipped\n"
     "joint 6 (weld gear): joint1 (joint 8) is not a revolute or prismatic joint\n"
     "joint 7 (zero gear): gear ratio is 0\n"
-    "joint 14 (gear on skipped): joint1 (joint 3) was skipped\n";
+    "joint 14 (gear on skipped): joint1 (joint 3) was skipped\n"
+    "joint 19 (gear on ground): joint1 (joint 18) moves no dynamic body\n";
 
 class InspectTool : public ::testing::Test {
 protected:
