@@ -143,11 +143,19 @@ def draw_damage(s, level, seed, size, light):
         s.line([(x + 1.2, y + 1.2) for x, y in c], light, 1.2)
 
 
-def chips(level, size, seed):
+def chips(level, size, seed, round_=False):
     """Bites out of the rim: polygons to cut away (in later steps only)."""
     r = rng(seed + 7)
     out = []
     n = {1: 0, 2: 0, 3: 1, 4: 3}[level]
+    if round_:
+        for i in range(n):
+            a = math.radians([-40, 150, 60][i] + 20 * r.random())
+            cx, cy = size / 2.0 + 30 * math.cos(a), size / 2.0 + 30 * math.sin(a)
+            out.append([(cx + 10 * math.cos(a + k * math.tau / 5 + r.random() * 0.4),
+                         cy + 10 * math.sin(a + k * math.tau / 5 + r.random() * 0.4))
+                        for k in range(5)])
+        return out
     corners = [(0, 0), (size, 0), (size, size), (0, size)]
     order = [1, 3, 0, 2]
     for i in range(n):
@@ -161,9 +169,9 @@ def chips(level, size, seed):
     return out
 
 
-def with_chips(s, level, size, seed, draw):
-    """Run draw() under a mask that bites the chips away, outlining the bites."""
-    bites = chips(level, size, seed)
+def with_chips(s, level, size, seed, outline_d, draw, round_=False):
+    """Run draw() under a mask that bites the chips away, outlining the bites inside."""
+    bites = chips(level, size, seed, round_)
     if not bites:
         draw()
         return
@@ -173,9 +181,11 @@ def with_chips(s, level, size, seed, draw):
               % (mid, size, size, holes))
     s.add('<g mask="url(#%s)">' % mid)
     draw()
+    cid = s.clip(outline_d)
+    s.add('<g clip-path="url(#%s)">' % cid)
     for b in bites:
         s.path(poly_d(b), "none", INK, 2 * OUT)
-    s.add("</g>")
+    s.add("</g></g>")
 
 
 def block_wood(level):
@@ -194,7 +204,7 @@ def block_wood(level):
         for x in (12.5, 32, 51.5):
             for y in (8, 56):
                 s.path(circle_d(x, y, 1.8), "#4d3a2a")
-    with_chips(s, level, 64, 11, draw)
+    with_chips(s, level, 64, 11, rrect_d(1.5, 1.5, 61, 61, 5), draw)
     return s
 
 
@@ -214,7 +224,7 @@ def block_stone(level):
                 s.path(circle_d(x, y, 1.5), stone["dark"])
             draw_damage(s, level, 23, 64, stone["light"])
         s.shape(box, stone["fill"], details=bricks, outline_px=OUT)
-    with_chips(s, level, 64, 23, draw)
+    with_chips(s, level, 64, 23, rrect_d(1.5, 1.5, 61, 61, 7), draw)
     return s
 
 
@@ -231,7 +241,7 @@ def block_ice(level):
             s.path(circle_d(14, 30, 2.5), ice["light"])
             draw_damage(s, level, 37, 64, ice["light"])
         s.shape(ball, ice["light"], details=shine, outline_px=OUT)
-    with_chips(s, level, 64, 37, draw)
+    with_chips(s, level, 64, 37, circle_d(32, 32, 30), draw, round_=True)
     return s
 
 
@@ -299,36 +309,37 @@ def coin_sheet(pal):
 # ----------------------------------------------------------------- clouds
 
 def cloud(w, h, puffs):
-    """Puffs: (cx, cy, r) as fractions of the height; one soft outline round the union."""
+    """Puffs: (cx, cy, r), cx as a fraction of the width, cy and r of the height; one soft
+    outline round the union, a flat base, a shade band along the bottom."""
     s = Svg(w, h)
-    circles = [(cx * h, cy * h, r * h) for cx, cy, r in puffs]
-    base = h * 0.82
+    circles = [(cx * w, cy * h, r * h) for cx, cy, r in puffs]
+    base = h * 0.86
     body = [circle_d(x, y, r) for x, y, r in circles]
-    flat = rrect_d(circles[0][0], base - h * 0.22, circles[-1][0] - circles[0][0], h * 0.22, 4)
+    x0 = circles[0][0]
+    x1 = circles[-1][0]
+    flat = rrect_d(x0, base - h * 0.26, x1 - x0, h * 0.26, h * 0.12)
     for d in body + [flat]:
         s.path(d, "none", INK_SOFT, 2 * OUT)
     for d in body + [flat]:
         s.path(d, "#ffffff")
     cid = s.clip(" ".join(body + [flat]))
     s.add('<g clip-path="url(#%s)">' % cid)
-    for x, y, r in circles:
-        s.path(circle_d(x + r * 0.1, y + r * 0.55, r * 0.9), "#dbe7f6")
-    s.path(rect(0, base - h * 0.08, w, h), "#c8d9ef")
+    s.path(ellipse_d(w * 0.5, h * 1.02, w * 0.62, h * 0.3), "#dbe7f6")
+    s.path(ellipse_d(w * 0.5, h * 1.1, w * 0.6, h * 0.22), "#c6d8ef")
     for x, y, r in circles[1:-1]:
-        s.path(ellipse_d(x - r * 0.3, y - r * 0.45, r * 0.3, r * 0.16), "#ffffff")
+        s.path(ellipse_d(x - r * 0.3, y - r * 0.42, r * 0.32, r * 0.16), "#f4f8ff")
     s.add("</g>")
     return s
 
 
 CLOUDS = {
-    "images/obj/Clouds/cloud1.png": (256, 128, [(0.45, 0.66, 0.18), (0.8, 0.5, 0.3),
-                                                (1.2, 0.42, 0.36), (1.58, 0.52, 0.3),
-                                                (1.88, 0.64, 0.18)]),
-    "images/obj/Clouds/cloud2.png": (224, 112, [(0.38, 0.64, 0.2), (0.75, 0.46, 0.3),
-                                                (1.08, 0.36, 0.32), (1.4, 0.5, 0.28),
-                                                (1.62, 0.66, 0.16)]),
-    "images/obj/Clouds/cloud3.png": (192, 96, [(0.42, 0.62, 0.22), (0.85, 0.42, 0.36),
-                                               (1.28, 0.52, 0.3), (1.56, 0.66, 0.18)]),
+    "images/obj/Clouds/cloud1.png": (256, 128, [(0.14, 0.64, 0.2), (0.34, 0.46, 0.3),
+                                                (0.55, 0.4, 0.34), (0.74, 0.5, 0.28),
+                                                (0.88, 0.64, 0.19)]),
+    "images/obj/Clouds/cloud2.png": (224, 112, [(0.16, 0.62, 0.22), (0.38, 0.44, 0.32),
+                                                (0.62, 0.38, 0.3), (0.84, 0.6, 0.23)]),
+    "images/obj/Clouds/cloud3.png": (192, 96, [(0.18, 0.62, 0.24), (0.45, 0.4, 0.36),
+                                               (0.72, 0.5, 0.3), (0.86, 0.66, 0.2)]),
 }
 
 
@@ -352,15 +363,16 @@ def finish_line():
     h = 64
     banner = poly_d([(26, top + 4), (230, top), (232, top + h), (26, top + h + 4)])
     def checks():
-        n = 12
-        cw = (232 - 26) / float(n)
-        for row in range(2):
-            for i in range(n):
+        cols, rows = 10, 3
+        cw = (232 - 26) / float(cols)
+        rh = (h + 4) / float(rows)
+        for row in range(rows):
+            for i in range(cols):
                 if (i + row) % 2 == 0:
                     x0 = 26 + i * cw
-                    s.path(rect(x0, top - 4 + row * h / 2.0, x0 + cw, top + 4 + (row + 1) * h / 2.0),
-                           "#26202e")
-        s.path(rect(20, top - 6, 240, top + 10), "#ffffff", extra=' fill-opacity="0.3"')
+                    y0 = top + row * rh
+                    s.path(rect(x0, y0, x0 + cw, y0 + rh), "#26202e")
+        s.path(rect(20, top - 6, 240, top + 9), "#ffffff", extra=' fill-opacity="0.25"')
     s.shape(banner, "#ffffff", details=checks, outline_px=OUT)
     # ropes to the poles
     for x0, x1 in ((23, 30), (233, 226)):
