@@ -36,6 +36,12 @@ CommandLine::CommandLine() {
     addSwitch("--trace", &HostOptions::trace, "print scene changes and notifications on stdout");
     addText("--input", "FILE", &HostOptions::inputFile,
             "replay a timeline of input events (frames count from 0)");
+    addSwitch("--race", &HostOptions::race,
+              "start in a race of the current terrain and print its result at the end");
+    addSwitch("--autopilot", &HostOptions::autopilot, "let the race drive itself (with --race)");
+    addInteger("--level", "N", &HostOptions::level, 0, 1000000,
+               "race level index N of the terrain (with --race; stored)");
+    addText("--terrain", "KEY", &HostOptions::terrain, "race the terrain KEY (with --race; stored)");
     addSwitch("--help", &HostOptions::help, "show this help");
 }
 
@@ -124,6 +130,11 @@ std::string CommandLine::checkCombination(const HostOptions& options) const {
     if (options.help) return "";
     if (options.headless && !options.screenshot.empty())
         return "--screenshot needs a window: it cannot be used with --headless";
+    if (!options.race) {
+        if (options.autopilot) return "--autopilot drives a race: it needs --race";
+        if (options.level >= 0) return "--level picks the race's level: it needs --race";
+        if (!options.terrain.empty()) return "--terrain picks the race's terrain: it needs --race";
+    }
     return "";
 }
 

@@ -17,4 +17,8 @@ struct HostOptions {
     bool trace = false;
     std::string inputFile;   // scripted input timeline, "" = none
     bool help = false;
+    bool race = false;       // straight into a race of the current terrain, no menus
+    bool autopilot = false;  // the race drives itself (needs race)
+    int64_t level = -1;      // level index of the terrain to race; -1 = as stored
+    std::string terrain;     // terrain (category) key to race; "" = as stored
 };

@@ -401,8 +401,7 @@ def geometry_notes():
     notes["body.png"] = dict(size=(b.w, b.h), tail_tip=b.pixel(*TAIL_TIP),
                              seat_top=b.pixel(*SEAT_TOP), footpeg=b.pixel(*FOOTPEG),
                              swingarm_pivot=b.pixel(*SWINGARM_PIVOT),
-                             rear_axle=b.pixel(*REAR_AXLE), front_axle=b.pixel(*FRONT_AXLE),
-                             fork_top=b.pixel(*fork_point(1.16)))
+                             steering_head=b.pixel(*fork_point(1.06)))
     c = chain(pal)
     notes["chain.png"] = dict(size=(c.w, c.h), rear_axle=c.pixel(*REAR_AXLE),
                               pivot=c.pixel(*SWINGARM_PIVOT))

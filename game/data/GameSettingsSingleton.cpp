@@ -269,3 +269,164 @@ void GameSettingsSingleton::onInterstitialShown(int resultCode) {
     GameSettingsSingleton* self = getInstance();
     if (resultCode > 0 && self) self->interstitialReady.store(false);
 }
+
+// --- level choice ---
+
+int GameSettingsSingleton::sectionCountForLevel(int levelIndex) {
+    if (levelIndex < 0) return 1;
+    const int count = levelIndex / 10 + 1;
+    return count > kMaxRandomSections ? kMaxRandomSections : count;
+}
+
+LevelDef* GameSettingsSingleton::getCurrentLevel(bool next) {
+    const std::string hero = getCurrentHeroId();
+    if (currentLevel && !next) {
+        currentLevel->heroId = hero;
+        return currentLevel;
+    }
+
+    const std::string category = getCurrentCategory();
+    CommonSettings* common = CommonSettings::getInstance();
+    int index = common->getCurrentLevelIndex(category);
+    if (next) {
+        if (index < INT_MAX) ++index;
+        common->setCurrentLevelIndex(category, index);
+    }
+    if (index < 0) {
+        // Only a damaged store holds this; race the first level instead.
+        eng::log("level index %d of terrain \"%s\" is negative, using 0", index, category.c_str());
+        index = 0;
+    }
+
+    // The level handed out before may be a generated one: it goes now.
+    dropCurrentLevel();
+    if (category == defaultCategory && static_cast<size_t>(index) < levels.size()) {
+        currentLevel = levels[static_cast<size_t>(index)].get();
+        if (category != kMixedCategory) {
+            for (auto& section : currentLevel->sections) {
+                setSectionDefTerrain(category, section.get(), index);
+            }
+        }
+    } else {
+        ownedLevel = getRandomGenLevel(sectionCountForLevel(index), category, false);
+        currentLevel = ownedLevel.get();
+    }
+    currentLevel->index = index;
+    currentLevel->heroId = hero;
+    return currentLevel;
+}
+
+void GameSettingsSingleton::setCurrentNextLevelIndex() {
+    const std::string category = getCurrentCategory();
+    CommonSettings* common = CommonSettings::getInstance();
+    const int index = common->getCurrentLevelIndex(category);
+    common->setCurrentLevelIndex(category, index < INT_MAX ? index + 1 : index);
+}
+
+std::unique_ptr<TerrainSectionDef> GameSettingsSingleton::makeSection(const std::string& jsonfile,
+                                                                      const Json::Value* terrain,
+                                                                      int weather) const {
+    auto section = std::make_unique<TerrainSectionDef>();
+    section->jsonfile = jsonfile;
+    section->weather = weather;
+    if (terrain) {
+        section->imgfile = SafeJson::getString(*terrain, "imgfile");
+        auto bg = parallaxes.find(SafeJson::getString(*terrain, "parallaxId"));
+        section->parallax = bg == parallaxes.end() ? nullptr : bg->second;
+    }
+    return section;
+}
+
+std::unique_ptr<LevelDef> GameSettingsSingleton::getRandomGenLevel(int sectionCount,
+                                                                   const std::string& category,
+                                                                   bool allowTerrainSwitch) {
+    // Template indices up to the first null entry; each is used at most once.
+    std::vector<int> pool;
+    for (unsigned i = 0; i < SafeJson::listSize(levelTemplates); ++i) {
+        if (levelTemplates[i].isNull()) break;
+        pool.push_back(static_cast<int>(i));
+    }
+
+    const int terrainCount = static_cast<int>(SafeJson::listSize(terrains));
+    int terrainIndex = -1;
+    const Json::Value* terrain = nullptr;
+    if (terrainCount > 0) {
+        terrainIndex = eng::Random::randomInt(0, terrainCount - 1);
+        terrain = &terrains[static_cast<unsigned>(terrainIndex)];
+    } else {
+        eng::log("%s: no terrains, random sections get no ground image or background", kGameDataFile);
+    }
+    if (category != kMixedCategory) {
+        for (int i = 0; i < terrainCount; ++i) {
+            const Json::Value& candidate = terrains[static_cast<unsigned>(i)];
+            if (SafeJson::getString(candidate, "id") == category) {
+                terrainIndex = i;
+                terrain = &candidate;
+                break;
+            }
+        }
+    }
+
+    auto level = std::make_unique<LevelDef>();
+    level->generated = true;
+
+    if (sectionCount < 0) sectionCount = 0;
+    if (static_cast<size_t>(sectionCount) > pool.size()) {
+        eng::log("%s: %d sections wanted but only %zu section templates, using %zu", kGameDataFile,
+                 sectionCount, pool.size(), pool.size());
+        sectionCount = static_cast<int>(pool.size());
+    }
+    const int switchAt =
+        (category == kMixedCategory && allowTerrainSwitch && sectionCount > 1) ? sectionCount / 2 : -1;
+
+    for (int i = 0; i < sectionCount; ++i) {
+        const int last = static_cast<int>(pool.size()) - 1;
+        int k = eng::Random::randomInt(0, last);
+        int chosen = pool[static_cast<size_t>(k)];
+        if (i == 0) {
+            // One re-draw only: two levels in a row start alike less often, not never.
+            if (chosen == lastFirstTemplate) {
+                k = eng::Random::randomInt(0, last);
+                chosen = pool[static_cast<size_t>(k)];
+            }
+            lastFirstTemplate = chosen;
+        }
+        if (i == switchAt && terrainCount > 0) {
+            int t = eng::Random::randomInt(0, terrainCount - 1);
+            for (int tries = 0; t == terrainIndex && tries < 100; ++tries) {
+                t = eng::Random::randomInt(0, terrainCount - 1);
+            }
+            terrain = &terrains[static_cast<unsigned>(t)];
+        }
+        const std::string jsonfile =
+            SafeJson::getString(levelTemplates[static_cast<unsigned>(chosen)], "jsonfile");
+        if (jsonfile.empty()) {
+            eng::log("%s: section template %d names no \"jsonfile\"", kGameDataFile, chosen);
+        }
+        const int weather = terrain ? SafeJson::getInt(*terrain, "weather", 0) : 0;
+        level->sections.push_back(makeSection(jsonfile, terrain, weather));
+        pool.erase(pool.begin() + k);
+    }
+
+    // The finish section never has weather: rain or snow stops at the line.
+    unsigned finishCount = 0;
+    while (finishCount < SafeJson::listSize(finishlineTemplates) &&
+           !finishlineTemplates[finishCount].isNull()) {
+        ++finishCount;
+    }
+    if (finishCount == 0) {
+        eng::log("%s: no finish-line templates, the random level has no finish", kGameDataFile);
+    } else {
+        const int j = random(static_cast<int>(finishCount));
+        const std::string jsonfile =
+            SafeJson::getString(finishlineTemplates[static_cast<unsigned>(j)], "jsonfile");
+        if (jsonfile.empty()) {
+            eng::log("%s: finish-line template %d names no \"jsonfile\"", kGameDataFile, j);
+        }
+        level->sections.push_back(makeSection(jsonfile, terrain, 0));
+    }
+    if (level->sections.empty()) {
+        eng::log("%s: no section templates at all, the random level is empty", kGameDataFile);
+    }
+    return level;
+}

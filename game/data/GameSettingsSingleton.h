@@ -75,6 +75,28 @@ public:
     // Forgets the cached level, deleting it when it was generated.
     void dropCurrentLevel();
 
+    // --- level choice ---
+
+    // The level to race in the current terrain; never null. With `next`
+    // false the cached level comes back (hero id refreshed); with `next`
+    // true, or when nothing is cached, the terrain's level index moves on
+    // (only if `next`) and the level for that index is picked or built.
+    // The catalogue keeps ownership.
+    LevelDef* getCurrentLevel(bool next);
+    // A fresh random level: `sectionCount` ordinary sections (no template
+    // twice, so at most as many as there are templates) and a finish
+    // section, on the category's terrain ("mixed": a random one, switching
+    // half-way when allowed). Missing templates or terrains shrink it
+    // rather than fail; each shortfall is logged. `index` is left to the caller.
+    std::unique_ptr<LevelDef> getRandomGenLevel(int sectionCount, const std::string& category,
+                                                bool allowTerrainSwitch);
+    // Moves the current terrain's level index on by one; the cached level stays.
+    void setCurrentNextLevelIndex();
+    // Ordinary sections of a random level at this level index: one more every
+    // ten levels, at most kMaxRandomSections.
+    static int sectionCountForLevel(int levelIndex);
+    static constexpr int kMaxRandomSections = 4;
+
     LevelDef* currentLevel = nullptr;       // level handed out last; null until chosen
     std::unique_ptr<LevelDef> ownedLevel;   // holds currentLevel when it was generated
     std::vector<std::unique_ptr<LevelDef>> levels;        // premade, file order
@@ -93,6 +115,9 @@ private:
     static std::unique_ptr<GameSettingsSingleton>& slot();
 
     void loadParallaxes(const Json::Value& data);
+    // A generated section for the template and terrain (null: no terrain).
+    std::unique_ptr<TerrainSectionDef> makeSection(const std::string& jsonfile,
+                                                   const Json::Value* terrain, int weather) const;
     void loadLevels(const Json::Value& data);
 
     // Written from the host's thread, read on the main thread.

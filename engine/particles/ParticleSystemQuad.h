@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/particles/ParticleConfig.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/Vertex.h"
+
+namespace eng {
+
+// A particle system drawn as textured quads, all in one renderer command (one
+// draw call) at the node's global z, with the config's blend. Vertex colours
+// are premultiplied like every other engine vertex.
+class ParticleSystemQuad : public ParticleSystem {
+public:
+    // From a plist read through FileUtils; a bad file is logged and gives a
+    // default system (never nullptr).
+    static ParticleSystemQuad* create(const std::string& plistFile);
+    static ParticleSystemQuad* create(const ParticleConfig& config);
+    // Default look, emitting nothing special: set it up through the setters.
+    static ParticleSystemQuad* createWithTotalParticles(int numberOfParticles);
+
+    // nullptr = the built-in soft white dot.
+    void setTexture(Texture2D* texture);
+    // Through the texture cache; a missing file is logged and gives the dot.
+    void setTexture(const std::string& filename);
+    Texture2D* getTexture() const { return _texture.get(); }
+
+    // A 32x32 soft white dot, made once and shared (also the missing-texture
+    // fallback).
+    static Texture2D* getDefaultTexture();
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+protected:
+    ParticleSystemQuad() = default;
+    void onCapacityChanged(int capacity) override;
+    void onConfigChanged() override;
+
+private:
+    RefPtr<Texture2D> _texture;
+    std::vector<V2F_C4B_T2F> _vertices;  // 4 per particle
+    std::vector<uint16_t> _indices;      // 6 per particle
+};
+
+}  // namespace eng

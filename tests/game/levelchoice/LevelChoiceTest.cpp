@@ -1,0 +1,376 @@
+// Which level a race gets: premade levels first, then random ones that grow
+// with the level index, over small data files written for each case.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/HeadlessView.h"
+#include "engine/files/FileUtils.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/random/Random.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/data/CommonSettings.h"
+#include "game/data/GameSettingsSingleton.h"
+#include "game/data/LevelDef.h"
+#include "game/data/ParallaxsDef.h"
+#include "game/data/TerrainSectionDef.h"
+
+namespace {
+
+// Three terrains with their own backgrounds, three premade levels of the
+// free terrain "meadow", six section templates and two finish templates.
+const char* kData = R"({
+  "terrains": [
+    {"id": "meadow", "imgfile": "ground/meadow.png", "parallaxId": "bgMeadow"},
+    {"id": "forest", "imgfile": "ground/forest.png", "parallaxId": "bgForest", "weather": 1},
+    {"id": "glacier", "imgfile": "ground/glacier.png", "parallaxId": "bgGlacier", "weather": 2}
+  ],
+  "parallax": [
+    {"id": "bgMeadow", "parallaxnode": [{"imgfile": "m.png"}]},
+    {"id": "bgForest", "parallaxnode": [{"imgfile": "f.png"}]},
+    {"id": "bgGlacier", "parallaxnode": [{"imgfile": "g.png"}]}
+  ],
+  "levels": [
+    {"sections": [{"jsonfile": "p0a.json", "imgfile": "own.png"}, {"jsonfile": "fin0.json"}]},
+    {"sections": [{"jsonfile": "p1a.json"}, {"jsonfile": "p1b.json"}, {"jsonfile": "fin0.json"}]},
+    {"sections": [{"jsonfile": "p2a.json"}, {"jsonfile": "fin1.json"}]}
+  ],
+  "levelTemplatesJson": [
+    {"jsonfile": "t0.json"}, {"jsonfile": "t1.json"}, {"jsonfile": "t2.json"},
+    {"jsonfile": "t3.json"}, {"jsonfile": "t4.json"}, {"jsonfile": "t5.json"},
+    null, {"jsonfile": "after_null.json"}
+  ],
+  "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}, {"jsonfile": "fin1.json"}],
+  "category": [
+    {"key": "meadow", "cost": {"stars": 0}},
+    {"key": "forest", "cost": {"stars": 10}},
+    {"key": "glacier", "cost": {"stars": 20}},
+    {"key": "mixed", "cost": {"stars": 30}}
+  ]
+})";
+
+class LevelChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director* director = eng::Director::getInstance();
+        if (!director->getView()) director->setView(eng::HeadlessView::create(eng::Size(480.f, 320.f)));
+        eng::SettingsStore::getInstance()->resetForTests();
+        eng::NotificationCenter::getInstance()->resetForTests();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tavrox-levels-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        eng::FileUtils::getInstance()->setSearchPaths({dir});
+        eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
+        CommonSettings::resetForTests();
+        eng::Random::seed(7);
+    }
+
+    void TearDown() override {
+        eng::setLogSink(nullptr);
+        eng::FileUtils::getInstance()->setSearchPaths({});
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    void load(const std::string& gamedata) {
+        write("gamedata.json", gamedata);
+        write("motoxlist.json", R"({"category":[{"key":"motoxo","cost":{"coins":0}}]})");
+        GameSettingsSingleton::resetForTests();
+    }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(std::filesystem::path(dir) / name, std::ios::binary) << text;
+    }
+
+    GameSettingsSingleton* g() { return GameSettingsSingleton::getInstance(); }
+    CommonSettings* common() { return CommonSettings::getInstance(); }
+
+    // Races `category` at `index` from a fresh cache.
+    LevelDef* levelAt(const std::string& category, int index) {
+        g()->setCurrentCategory(category);
+        common()->setCurrentLevelIndex(category, index);
+        return g()->getCurrentLevel(false);
+    }
+
+    bool logged(const std::string& fragment) const {
+        for (const auto& line : logs)
+            if (line.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+
+    // The template number of a "tN.json" section, -1 for anything else.
+    static int templateOf(const TerrainSectionDef& s) {
+        if (s.jsonfile.size() == 7 && s.jsonfile[0] == 't') return s.jsonfile[1] - '0';
+        return -1;
+    }
+
+    static bool isFinish(const TerrainSectionDef& s) { return s.jsonfile.rfind("fin", 0) == 0; }
+
+    // Every section's template is distinct, the last one is a finish and
+    // only the last one is.
+    static void expectWellFormed(const LevelDef& level, size_t ordinary) {
+        ASSERT_EQ(level.sections.size(), ordinary + 1);
+        std::set<int> seen;
+        for (size_t i = 0; i < ordinary; ++i) {
+            const int t = templateOf(*level.sections[i]);
+            EXPECT_GE(t, 0) << level.sections[i]->jsonfile;
+            EXPECT_TRUE(seen.insert(t).second) << "template " << t << " twice";
+        }
+        EXPECT_TRUE(isFinish(*level.sections.back())) << level.sections.back()->jsonfile;
+        EXPECT_EQ(level.sections.back()->weather, 0);
+        EXPECT_TRUE(level.generated);
+    }
+
+    std::string dir;
+    std::vector<std::string> logs;
+};
+
+}  // namespace
+
+TEST_F(LevelChoiceTest, DefaultTerrainRacesPremadeLevelsThenRandomOnes) {
+    load(kData);
+    g()->setCurrentHeroId("motoxp");
+    const char* firstFiles[] = {"p0a.json", "p1a.json", "p2a.json"};
+    for (int index = 0; index < 3; ++index) {
+        LevelDef* level = levelAt("meadow", index);
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(level, g()->levels[index].get());
+        EXPECT_FALSE(level->generated);
+        EXPECT_EQ(level->index, index);
+        EXPECT_EQ(level->heroId, "motoxp");
+        EXPECT_EQ(level->sections[0]->jsonfile, firstFiles[index]);
+        // Re-skinned with the terrain the category key names.
+        for (const auto& s : level->sections) {
+            EXPECT_EQ(s->imgfile, "ground/meadow.png");
+            EXPECT_EQ(s->parallax, g()->parallaxes["bgMeadow"]);
+        }
+    }
+    LevelDef* fourth = levelAt("meadow", 3);
+    expectWellFormed(*fourth, 1);
+    EXPECT_EQ(fourth->index, 3);
+    EXPECT_EQ(fourth->heroId, "motoxp");
+    // No premade level was changed into a generated one.
+    for (const auto& premade : g()->levels) EXPECT_FALSE(premade->generated);
+}
+
+TEST_F(LevelChoiceTest, RandomLevelsGrowWithTheLevelIndex) {
+    load(kData);
+    struct Case {
+        int index;
+        size_t sections;
+    } cases[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {29, 3}, {30, 4}, {45, 4}, {100000, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("index " + std::to_string(c.index));
+        LevelDef* level = levelAt("glacier", c.index);
+        expectWellFormed(*level, c.sections);
+        EXPECT_EQ(level->index, c.index);
+        for (size_t i = 0; i < level->sections.size(); ++i) {
+            const TerrainSectionDef& s = *level->sections[i];
+            EXPECT_EQ(s.imgfile, "ground/glacier.png");
+            EXPECT_EQ(s.parallax, g()->parallaxes["bgGlacier"]);
+            if (i + 1 < level->sections.size()) {
+                EXPECT_EQ(s.weather, 2);
+            }
+        }
+    }
+}
+
+TEST_F(LevelChoiceTest, CachedLevelLivesUntilNextOrTerrainChange) {
+    load(kData);
+    LevelDef* first = levelAt("forest", 4);
+    g()->setCurrentHeroId("motoxg");
+    LevelDef* again = g()->getCurrentLevel(false);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(again->heroId, "motoxg");
+
+    // Leaving a won race for the selection: the index moves, the cache does not.
+    g()->setCurrentNextLevelIndex();
+    EXPECT_EQ(common()->getCurrentLevelIndex("forest"), 5);
+    EXPECT_EQ(g()->getCurrentLevel(false), first);
+    EXPECT_EQ(first->index, 4);
+
+    // "Next level" advances and builds anew.
+    LevelDef* next = g()->getCurrentLevel(true);
+    EXPECT_EQ(common()->getCurrentLevelIndex("forest"), 6);
+    EXPECT_EQ(next->index, 6);
+    EXPECT_EQ(g()->getCurrentLevel(false), next);
+
+    // A terrain change drops the cache; the old terrain's index is untouched.
+    g()->setCurrentCategory("glacier");
+    LevelDef* other = g()->getCurrentLevel(false);
+    EXPECT_EQ(other->sections[0]->imgfile, "ground/glacier.png");
+    EXPECT_EQ(common()->getCurrentLevelIndex("forest"), 6);
+    EXPECT_EQ(common()->getCurrentLevelIndex("glacier"), 0);
+}
+
+TEST_F(LevelChoiceTest, NextLevelWalksFromPremadeIntoRandom) {
+    load(kData);
+    g()->setCurrentCategory("meadow");
+    EXPECT_EQ(g()->getCurrentLevel(false), g()->levels[0].get());
+    EXPECT_EQ(g()->getCurrentLevel(true), g()->levels[1].get());
+    EXPECT_EQ(g()->getCurrentLevel(true), g()->levels[2].get());
+    LevelDef* random = g()->getCurrentLevel(true);
+    EXPECT_TRUE(random->generated);
+    EXPECT_EQ(random->index, 3);
+    EXPECT_EQ(common()->getCurrentLevelIndex("meadow"), 3);
+}
+
+TEST_F(LevelChoiceTest, MixedDrawsOneRandomTerrainPerLevel) {
+    load(kData);
+    std::set<std::string> grounds;
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        eng::Random::seed(seed);
+        LevelDef* level = levelAt("mixed", 25);
+        expectWellFormed(*level, 3);
+        const std::string ground = level->sections[0]->imgfile;
+        for (const auto& s : level->sections) EXPECT_EQ(s->imgfile, ground);
+        grounds.insert(ground);
+    }
+    EXPECT_EQ(grounds.size(), 3u);
+}
+
+TEST_F(LevelChoiceTest, MixedWithSwitchMovesLaterSectionsToAnotherTerrain) {
+    load(kData);
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        eng::Random::seed(seed);
+        auto level = g()->getRandomGenLevel(3, "mixed", true);
+        expectWellFormed(*level, 3);
+        const auto& s = level->sections;
+        EXPECT_NE(s[1]->imgfile, s[0]->imgfile);
+        EXPECT_EQ(s[2]->imgfile, s[1]->imgfile);
+        EXPECT_EQ(s[3]->imgfile, s[1]->imgfile);
+    }
+    // Without the switch, or on a named terrain, there is none.
+    auto plain = g()->getRandomGenLevel(3, "mixed", false);
+    for (const auto& s : plain->sections) EXPECT_EQ(s->imgfile, plain->sections[0]->imgfile);
+    auto named = g()->getRandomGenLevel(3, "forest", true);
+    for (const auto& s : named->sections) EXPECT_EQ(s->imgfile, "ground/forest.png");
+}
+
+TEST_F(LevelChoiceTest, FirstSectionAvoidsTheLastLevelsFirstTemplate) {
+    load(kData);
+    auto level = g()->getRandomGenLevel(1, "forest", false);
+    EXPECT_EQ(g()->lastFirstTemplate, templateOf(*level->sections[0]));
+
+    // Two templates: without the re-draw template 0 would start half the
+    // levels; with one re-draw it starts a quarter of them.
+    load(R"({"terrains": [{"id": "forest"}],
+             "levelTemplatesJson": [{"jsonfile": "t0.json"}, {"jsonfile": "t1.json"}],
+             "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}]})");
+    int zeroFirst = 0;
+    const int trials = 800;
+    for (int i = 0; i < trials; ++i) {
+        g()->lastFirstTemplate = 0;
+        if (templateOf(*g()->getRandomGenLevel(1, "forest", false)->sections[0]) == 0) ++zeroFirst;
+    }
+    EXPECT_GT(zeroFirst, trials / 8);
+    EXPECT_LT(zeroFirst, trials * 3 / 8);
+
+    // One template: the re-draw can only give it again.
+    load(R"({"terrains": [{"id": "forest"}], "levelTemplatesJson": [{"jsonfile": "t0.json"}],
+             "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}]})");
+    g()->lastFirstTemplate = 0;
+    auto only = g()->getRandomGenLevel(1, "forest", false);
+    EXPECT_EQ(only->sections[0]->jsonfile, "t0.json");
+}
+
+TEST_F(LevelChoiceTest, SameSeedSameLevel) {
+    load(kData);
+    auto files = [](const LevelDef& level) {
+        std::string all;
+        for (const auto& s : level.sections) all += s->jsonfile + s->imgfile + " ";
+        return all;
+    };
+    eng::Random::seed(42);
+    const std::string a = files(*g()->getRandomGenLevel(4, "mixed", true));
+    g()->lastFirstTemplate = -1;
+    eng::Random::seed(42);
+    EXPECT_EQ(files(*g()->getRandomGenLevel(4, "mixed", true)), a);
+}
+
+// Data short of what a random level needs: it shrinks to what exists.
+TEST_F(LevelChoiceTest, ShortDataClampsInsteadOfFailing) {
+    struct Case {
+        const char* name;
+        const char* data;
+        size_t ordinary;   // ordinary sections of a 4-section request
+        bool finish;
+        bool terrain;
+        const char* log;
+    } cases[] = {
+        {"two templates",
+         R"({"terrains": [{"id": "forest", "imgfile": "f.png"}],
+             "levelTemplatesJson": [{"jsonfile": "t0.json"}, {"jsonfile": "t1.json"}],
+             "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}]})",
+         2, true, true, "only 2 section templates"},
+        {"no templates",
+         R"({"terrains": [{"id": "forest", "imgfile": "f.png"}],
+             "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}]})",
+         0, true, true, "only 0 section templates"},
+        {"no finish templates",
+         R"({"terrains": [{"id": "forest", "imgfile": "f.png"}],
+             "levelTemplatesJson": [{"jsonfile": "t0.json"}, {"jsonfile": "t1.json"},
+                                    {"jsonfile": "t2.json"}, {"jsonfile": "t3.json"}],
+             "finishlineTemplatesJson": [null, {"jsonfile": "fin0.json"}]})",
+         4, false, true, "no finish-line templates"},
+        {"no terrains",
+         R"({"levelTemplatesJson": [{"jsonfile": "t0.json"}, {"jsonfile": "t1.json"},
+                                    {"jsonfile": "t2.json"}, {"jsonfile": "t3.json"}],
+             "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}]})",
+         4, true, false, "no terrains"},
+        {"nothing at all", "{}", 0, false, false, "the random level is empty"},
+        {"not even an object", "[1, 2]", 0, false, false, "the random level is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.data);
+        logs.clear();
+        for (const char* category : {"forest", "mixed"}) {
+            auto level = g()->getRandomGenLevel(4, category, true);
+            ASSERT_NE(level, nullptr);
+            ASSERT_EQ(level->sections.size(), c.ordinary + (c.finish ? 1 : 0));
+            for (size_t i = 0; i < c.ordinary; ++i) EXPECT_GE(templateOf(*level->sections[i]), 0);
+            if (c.finish) {
+                EXPECT_EQ(level->sections.back()->jsonfile, "fin0.json");
+            }
+            for (const auto& s : level->sections) {
+                EXPECT_EQ(s->imgfile, c.terrain ? "f.png" : "");
+                EXPECT_EQ(s->parallax, nullptr);
+            }
+        }
+        EXPECT_TRUE(logged(c.log)) << c.name;
+        // The level choice still hands out a level.
+        common()->setCurrentLevelIndex(g()->getCurrentCategory(), 45);
+        g()->dropCurrentLevel();
+        EXPECT_NE(g()->getCurrentLevel(false), nullptr);
+        EXPECT_NE(g()->getCurrentLevel(true), nullptr);
+    }
+}
+
+TEST_F(LevelChoiceTest, DamagedStoredIndexRacesTheFirstLevel) {
+    load(kData);
+    LevelDef* level = levelAt("meadow", -5);
+    EXPECT_EQ(level, g()->levels[0].get());
+    EXPECT_EQ(level->index, 0);
+    EXPECT_TRUE(logged("negative"));
+    expectWellFormed(*levelAt("forest", -1), 1);
+}
+
+TEST_F(LevelChoiceTest, UnknownBackgroundGivesNoParallax) {
+    load(R"({"terrains": [{"id": "forest", "imgfile": "f.png", "parallaxId": "gone"}],
+             "parallax": [{"id": "bgForest", "parallaxnode": []}],
+             "levelTemplatesJson": [{"jsonfile": "t0.json"}],
+             "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}]})");
+    auto level = g()->getRandomGenLevel(1, "forest", false);
+    for (const auto& s : level->sections) EXPECT_EQ(s->parallax, nullptr);
+    // Looking it up did not add a null background to the catalogue.
+    EXPECT_EQ(g()->parallaxes.count("gone"), 0u);
+}
