@@ -11,6 +11,7 @@
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopView.h"
 #include "desktop/InputMapper.h"
+#include "desktop/RaceMode.h"
 #include "desktop/Screenshot.h"
 #include "desktop/Trace.h"
 #include "engine/audio/AudioEngine.h"
@@ -159,8 +160,17 @@ int DesktopHost::runGame() {
         std::fprintf(stderr, "tavrox: the game did not start\n");
         return 1;
     }
-    loop(mapper, window, *backend, shot);
+    std::unique_ptr<RaceMode> race;
+    if (_options.race) {
+        race = std::make_unique<RaceMode>(_options, *director->getEventDispatcher(), frame.width, frame.height);
+        if (!race->start()) {
+            std::fprintf(stderr, "tavrox: %s\n", race->error().c_str());
+            return 2;
+        }
+    }
+    loop(mapper, window, *backend, shot, race.get());
     trace.uninstall();
+    if (race) race->report(stdout);
 
     if (!_options.screenshot.empty() && !shot.write()) {
         std::fprintf(stderr, "tavrox: no screenshot written to %s\n", _options.screenshot.c_str());
@@ -170,7 +180,7 @@ int DesktopHost::runGame() {
 }
 
 void DesktopHost::loop(InputMapper& mapper, DesktopView* window, eng::RenderBackend& backend,
-                       Screenshot& shot) {
+                       Screenshot& shot, RaceMode* race) {
     eng::Director* director = eng::Director::getInstance();
     // The frame is read just before it is presented: the last one of a
     // --frames run, or every one when the run ends some other way.
@@ -190,9 +200,13 @@ void DesktopHost::loop(InputMapper& mapper, DesktopView* window, eng::RenderBack
             while (SDL_PollEvent(&event)) mapper.handleEvent(event);
         }
         if (mapper.quitRequested() || director->isEnding()) break;
+        if (race && race->isOver()) break;
         _script.deliver(frameNo, mapper);
         mapper.update();
-        captureThisFrame = wantShot && (_options.frames == 0 || frameNo + 1 == _options.frames);
+        if (race) race->beforeFrame();
+        // A race may end any frame: keep its latest one.
+        captureThisFrame =
+            wantShot && (_options.frames == 0 || race || frameNo + 1 == _options.frames);
         director->mainLoop();
         if (_options.frames > 0 && frameNo + 1 >= _options.frames) break;
         if (_windowed) {

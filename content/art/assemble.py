@@ -9,7 +9,6 @@ import math
 import os
 import struct
 
-import bike
 import pose
 
 # Draw order of the built-in scene's images (lower first).

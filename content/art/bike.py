@@ -7,7 +7,7 @@ template, five palettes: only colours change between the colour folders.
 
 import math
 
-from kit import INK, WorldSvg, circle_d, poly_d, smooth_d, f, mix
+from kit import INK, WorldSvg, circle_d, poly_d, smooth_d, f
 
 # Rest-pose geometry (metres), shared with the rider pose and the README.
 REAR_AXLE = (0.372, 0.328)
@@ -67,11 +67,6 @@ def fork_band(t0, t1, s0, s1):
     return [fork_point(t0, s0), fork_point(t0, s1), fork_point(t1, s1), fork_point(t1, s0)]
 
 
-def circle_pts(c, r, n=48, a0=0.0):
-    return [(c[0] + r * math.cos(a0 + i * math.tau / n), c[1] + r * math.sin(a0 + i * math.tau / n))
-            for i in range(n)]
-
-
 def capsule(a, b, ra, rb, n=24):
     """Outline around two circles joined by tangents (a tapered arm)."""
     dx, dy = b[0] - a[0], b[1] - a[1]
@@ -102,7 +97,7 @@ def wheel(pal):
     for i in range(n):
         a = i * math.tau / n
         w = math.tau / n
-        for k, (fa, r) in enumerate([(0.0, 0.452), (0.12, 0.488), (0.5, 0.488), (0.62, 0.452)]):
+        for fa, r in [(0.0, 0.448), (0.12, 0.482), (0.5, 0.482), (0.62, 0.448)]:
             outline.append((0.0 + r * math.cos(a + fa * w), 0.0 + r * math.sin(a + fa * w)))
     tyre_d = poly_d(s.P(outline))
     side_d = circle_d(0, 0, s.m(0.43))
@@ -141,7 +136,7 @@ BODY_H = 1.073
 
 
 def body(pal):
-    s = WorldSvg(-0.17, 1.89, 0.31, BODY_H, PX_PER_M)
+    s = WorldSvg(-0.20, 1.93, 0.31, BODY_H, PX_PER_M)
     P = s.P
 
     # rear shock, mostly hidden behind the side panel and swing arm
@@ -164,7 +159,7 @@ def body(pal):
            s.m(0.045), METAL["fill"], METAL["light"], outline_px=IN)
     s.tube(P([(1.10, 0.98), (0.28, 1.09)]), s.m(0.035), METAL["fill"], outline_px=IN)
     s.tube(P([(1.02, 0.72), (0.40, 1.04)]), s.m(0.03), METAL["dark"], outline_px=IN)
-    head = fork_quad(0.96, 1.16, 0.045)
+    head = fork_quad(0.94, 1.10, 0.045)
     s.shape(poly_d(P(head)), METAL["dark"], outline_px=IN)
 
     # engine: crankcase, cylinder with fins, clutch cover
@@ -317,14 +312,14 @@ FORK_H = 0.632
 
 
 def fork(pal):
-    s = WorldSvg(1.90, 2.33, 0.265, FORK_H, PX_PER_M)
+    s = WorldSvg(1.90, 2.33, 0.255, FORK_H, PX_PER_M)
     P = s.P
-    slider = fork_quad(0.0, 0.58, 0.048)
+    slider = fork_quad(0.0, 0.56, 0.048)
     s.shape(poly_d(P(slider)), "#3d4150",
-            light=[(poly_d(P(fork_band(0.0, 0.58, -0.06, -0.018))), "#646a7d")],
+            light=[(poly_d(P(fork_band(0.0, 0.56, -0.06, -0.018))), "#646a7d")],
             outline_px=OUT)
     # top seal ring
-    s.shape(poly_d(P(fork_quad(0.53, 0.58, 0.05))), "#23202b", outline_px=IN)
+    s.shape(poly_d(P(fork_quad(0.51, 0.56, 0.05))), "#23202b", outline_px=IN)
     # plastic fork guard in the bike colour, on the front side
     guard = [fork_point(0.08, 0.0), fork_point(0.11, 0.075), fork_point(0.46, 0.082),
              fork_point(0.51, 0.0)]
@@ -344,7 +339,7 @@ FRONT_H = 0.977
 
 
 def front(pal):
-    s = WorldSvg(1.48, 2.66, 0.615, FRONT_H, PX_PER_M)
+    s = WorldSvg(1.48, 2.70, 0.615, FRONT_H, PX_PER_M)
     P = s.P
     # high front fender from the lower clamp over the tyre
     fender = [(1.74, 1.17), (2.00, 1.225), (2.35, 1.175), (2.63, 1.075), (2.60, 1.04),
@@ -353,7 +348,7 @@ def front(pal):
             light=[(poly_d(P([(1.7, 1.19), (2.35, 1.15), (2.7, 1.06), (2.7, 1.3), (1.7, 1.3)])),
                     pal["light"])], outline_px=OUT)
     # chrome stanchion
-    st = fork_quad(0.35, 1.10, 0.032)
+    st = fork_quad(0.38, 1.10, 0.032)
     s.shape(poly_d(P(st)), CHROME["fill"],
             light=[(poly_d(P([fork_point(0.3, -0.012), fork_point(0.3, 0.006),
                               fork_point(1.1, 0.006), fork_point(1.1, -0.012)])),
@@ -407,10 +402,10 @@ def geometry_notes():
                               pivot=c.pixel(*SWINGARM_PIVOT))
     k = fork(pal)
     notes["fork.png"] = dict(size=(k.w, k.h), front_axle=k.pixel(*FRONT_AXLE),
-                             top=k.pixel(*fork_point(0.58)))
+                             top=k.pixel(*fork_point(0.56)))
     fr = front(pal)
     notes["front.png"] = dict(size=(fr.w, fr.h), grip=fr.pixel(*GRIP),
-                              fork_low=fr.pixel(*fork_point(0.35)),
+                              fork_low=fr.pixel(*fork_point(0.38)),
                               fork_top=fr.pixel(*fork_point(1.19)))
     w = wheel(pal)
     notes["wheel.png"] = dict(size=(w.w, w.h), centre=w.pixel(0, 0))

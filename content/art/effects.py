@@ -110,7 +110,7 @@ def block_destroy_sheet():
         for vx, vy, size, col, rot0, seed in chunks:
             x = ox + vx * t * 1.1
             y = oy + vy * t * 1.1 + 40 * t * t
-            if x < FRAME * i + 4 or x > FRAME * (i + 1) - 4 or y > FRAME - 4:
+            if x - size < FRAME * i + 2 or x + size > FRAME * (i + 1) - 2 or y + size > FRAME - 2:
                 continue
             pts_ = []
             for c in range(5):

@@ -21,10 +21,6 @@ def f(v):
     return "0" if s in ("-0", "") else s
 
 
-def pts(points):
-    return " ".join("%s,%s" % (f(x), f(y)) for x, y in points)
-
-
 def poly_d(points, closed=True):
     d = "M" + " L".join("%s,%s" % (f(x), f(y)) for x, y in points)
     return d + (" Z" if closed else "")
@@ -91,13 +87,6 @@ def blob_points(cx, cy, r, n, wobble, rng, squash=1.0):
     return out
 
 
-def rotate(points, deg, cx=0.0, cy=0.0):
-    a = math.radians(deg)
-    c, s = math.cos(a), math.sin(a)
-    return [(cx + (x - cx) * c - (y - cy) * s, cy + (x - cx) * s + (y - cy) * c)
-            for x, y in points]
-
-
 def mix(c1, c2, t):
     """Blend two #rrggbb colours."""
     a = [int(c1[i:i + 2], 16) for i in (1, 3, 5)]
@@ -115,6 +104,7 @@ class Svg:
         self.defs = []
         self.body = []
         self._ids = 0
+        self.inner_scale = 1.0     # set when the drawing is shrunk inside the canvas
 
     @property
     def unit_px(self):
@@ -123,7 +113,7 @@ class Svg:
 
     def px(self, n):
         """A length of n output pixels in viewBox units: outline widths are set in pixels."""
-        return n / self.unit_px
+        return n / (self.unit_px * self.inner_scale)
 
     def new_id(self, stem):
         self._ids += 1

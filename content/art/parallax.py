@@ -9,10 +9,21 @@ transparent above their hills. Sun and moon layers stand still.
 
 import math
 
-from kit import INK, INK_SOFT, Svg, circle_d, ellipse_d, poly_d, smooth_d, rng, f, mix
+from kit import INK, INK_SOFT, Svg, circle_d, poly_d, smooth_d, rng, f, mix
 
 BIG = (2048, 1024)
 SMALL = (1024, 512)
+# The race keeps the ground a little below mid-screen and the ground band hides
+# what is under it, so the near layers keep their ground line near 60 % height.
+MEADOW_GROUND = 600
+FOREST_GROUND = 620
+GLACIER_GROUND = 630
+
+
+def haze(colour, amount, sky="#bfe6ff"):
+    """Colours of the layers behind the track fade a little towards the sky, so the
+    bike in front reads first."""
+    return mix(colour, sky, amount)
 
 
 def wave(x, terms, period):
@@ -36,7 +47,7 @@ def wrapped(x, w, margin):
     return out
 
 
-def hill_band(s, w, h, y0, terms, fill, light, outline_px, seed_shift=0.0):
+def hill_band(s, w, h, y0, terms, fill, light, outline_px):
     top = ridge(w, y0, terms)
     d = fill_below(top, h + 4)
     s.path(d, fill)
@@ -56,8 +67,9 @@ def sky(w, h, stops, extra=None):
               % (gid, st))
     # the top-left pixel is left a hair short of opaque so the PNG is written as RGBA
     # like every other picture (the renderer only writes RGB for fully opaque ones)
-    s.path(poly_d([(0, 0), (w, 0), (w, h), (0, h)]) + " " + poly_d([(0, 0), (0, 1), (1, 1), (1, 0)]),
-           "url(#%s)" % gid, extra=' fill-rule="evenodd"')
+    corner = poly_d([(0, 0), (0, 1), (1, 1), (1, 0)])
+    s.path(poly_d([(0, 0), (w, 0), (w, h), (0, h)]) + " " + corner, "url(#%s)" % gid,
+           extra=' fill-rule="evenodd"')
     s.path(poly_d([(0, 0), (1, 0), (1, 1), (0, 1)]), stops[0][1], extra=' fill-opacity="0.99"')
     if extra:
         extra(s)
@@ -72,7 +84,8 @@ def soft_clouds(s, w, seed, count, y0, y1, opacity):
         size = 30 + 30 * r.random()
         for xx in wrapped(x, w, size * 2.5):
             s.add('<g opacity="%s">' % f(opacity))
-            for dx, dy, rr in [(-1.2, 0.3, 0.6), (0.0, 0.0, 1.0), (1.1, 0.25, 0.7), (0.5, 0.45, 0.6)]:
+            for dx, dy, rr in [(-1.2, 0.3, 0.6), (0.0, 0.0, 1.0), (1.1, 0.25, 0.7),
+                               (0.5, 0.45, 0.6)]:
                 s.path(circle_d(xx + dx * size, y + dy * size, rr * size), "#ffffff")
             s.add("</g>")
 
@@ -87,14 +100,14 @@ def meadow_sky():
 def meadow_sun():
     w, h = SMALL
     s = Svg(w, h)
-    cx, cy, r = 790.0, 120.0, 52.0
+    cx, cy, r = 820.0, 95.0, 38.0
     for i in range(12):
         a = i * math.tau / 12
-        p = [(cx + math.cos(a - 0.12) * (r + 12), cy + math.sin(a - 0.12) * (r + 12)),
-             (cx + math.cos(a) * (r + 40), cy + math.sin(a) * (r + 40)),
-             (cx + math.cos(a + 0.12) * (r + 12), cy + math.sin(a + 0.12) * (r + 12))]
+        p = [(cx + math.cos(a - 0.14) * (r + 9), cy + math.sin(a - 0.14) * (r + 9)),
+             (cx + math.cos(a) * (r + 28), cy + math.sin(a) * (r + 28)),
+             (cx + math.cos(a + 0.14) * (r + 9), cy + math.sin(a + 0.14) * (r + 9))]
         s.path(poly_d(p), "#fff1a0", "#f0a21e", 3.0)
-    s.path(circle_d(cx, cy, r + 8), "#fff7c8", extra=' fill-opacity="0.6"')
+    s.path(circle_d(cx, cy, r + 6), "#fff7c8", extra=' fill-opacity="0.6"')
     s.shape(circle_d(cx, cy, r), "#ffd93b",
             light=[(circle_d(cx - 12, cy - 12, r * 0.7), "#ffec80")], outline_px=3.0,
             ink="#e08a12")
@@ -104,13 +117,13 @@ def meadow_sun():
 def meadow_hills():
     w, h = BIG
     s = Svg(w, h)
-    hill_band(s, w, h, 470, [(60, 2, 0.3), (35, 5, 1.9), (14, 9, 0.7)], "#8fd07f", "#b5e6a0", 4.0)
-    hill_band(s, w, h, 600, [(55, 3, 2.2), (30, 4, 0.4), (12, 11, 1.4)], "#5dbb4a", "#87d969", 5.0)
+    hill_band(s, w, h, 400, [(60, 2, 0.3), (35, 5, 1.9), (14, 9, 0.7)], "#8fd07f", "#b5e6a0", 4.0)
+    hill_band(s, w, h, 500, [(55, 3, 2.2), (30, 4, 0.4), (12, 11, 1.4)], "#5dbb4a", "#87d969", 5.0)
     # little far trees dotted on the near hills
     r = rng(4)
     for _ in range(24):
         x = r.random() * w
-        base = 600 + wave(x, [(55, 3, 2.2), (30, 4, 0.4), (12, 11, 1.4)], w) + 6
+        base = 500 + wave(x, [(55, 3, 2.2), (30, 4, 0.4), (12, 11, 1.4)], w) + 6
         size = 10 + 8 * r.random()
         for xx in wrapped(x, w, 30):
             s.line([(xx, base), (xx, base - size)], "#6b4a2e", 4.0)
@@ -134,25 +147,27 @@ def round_tree(s, x, base, size, leaf, light, trunk="#7a5232"):
 def meadow_trees():
     w, h = BIG
     s = Svg(w, h)
-    ground = ridge(w, 760, [(18, 2, 0.9), (10, 7, 0.1)])
+    ground = ridge(w, MEADOW_GROUND, [(18, 2, 0.9), (10, 7, 0.1)])
     r = rng(6)
     for i in range(6):
         x = (i + 0.2 + 0.6 * r.random()) * w / 6.0
         size = 70 + 50 * r.random()
-        base = 760 + wave(x, [(18, 2, 0.9), (10, 7, 0.1)], w) + 20
+        base = MEADOW_GROUND + wave(x, [(18, 2, 0.9), (10, 7, 0.1)], w) + 20
         for xx in wrapped(x, w, size * 1.4):
-            round_tree(s, xx, base, size, "#3fae3c", "#6fd25a")
+            round_tree(s, xx, base, size, haze("#3fae3c", 0.22), haze("#6fd25a", 0.22))
     # bushes along the ground
     for _ in range(26):
         x = r.random() * w
         size = 30 + 24 * r.random()
-        base = 760 + wave(x, [(18, 2, 0.9), (10, 7, 0.1)], w) + 8
+        base = MEADOW_GROUND + wave(x, [(18, 2, 0.9), (10, 7, 0.1)], w) + 8
         for xx in wrapped(x, w, size * 1.6):
             for dx, rr in ((-0.7, 0.6), (0.0, 0.85), (0.7, 0.6)):
-                s.path(circle_d(xx + dx * size, base - rr * size * 0.6, rr * size), "none", INK, 8.0)
+                s.path(circle_d(xx + dx * size, base - rr * size * 0.6, rr * size), "none", INK,
+                       8.0)
             for dx, rr in ((-0.7, 0.6), (0.0, 0.85), (0.7, 0.6)):
-                s.path(circle_d(xx + dx * size, base - rr * size * 0.6, rr * size), "#4cba45")
-            s.path(circle_d(xx - size * 0.2, base - size * 0.8, size * 0.3), "#7ad864")
+                s.path(circle_d(xx + dx * size, base - rr * size * 0.6, rr * size),
+                       haze("#4cba45", 0.22))
+            s.path(circle_d(xx - size * 0.2, base - size * 0.8, size * 0.3), haze("#7ad864", 0.22))
     d = fill_below(ground, h + 4)
     s.path(d, "#3e9a36")
     s.path(smooth_d(ground, closed=False), "none", INK, 5.0)
@@ -201,8 +216,8 @@ def pine(s, x, base, size, leaf, light, snow=None):
         wdt = size * (0.5 - 0.12 * k)
         tier = [(x - wdt, y0), (x, y0 - size * 0.62), (x + wdt, y0)]
         s.path(poly_d(tier), leaf, INK, 4.0)
-        s.path(poly_d([(x, y0 - size * 0.62), (x - wdt * 0.2, y0 - size * 0.1), (x - wdt * 0.75, y0 - 2),
-                       (x - wdt * 0.1, y0 - 2)]), light)
+        s.path(poly_d([(x, y0 - size * 0.62), (x - wdt * 0.2, y0 - size * 0.1),
+                       (x - wdt * 0.75, y0 - 2), (x - wdt * 0.1, y0 - 2)]), light)
         if snow:
             s.path(poly_d([(x - wdt * 0.35, y0 - size * 0.4), (x, y0 - size * 0.62),
                            (x + wdt * 0.35, y0 - size * 0.4), (x, y0 - size * 0.46)]), snow)
@@ -215,11 +230,11 @@ def forest_hills():
     r = rng(10)
     for _ in range(40):
         x = r.random() * w
-        base = 520 + wave(x, terms, w) + 12
+        base = 470 + wave(x, terms, w) + 12
         size = 50 + 40 * r.random()
         for xx in wrapped(x, w, size):
             pine(s, xx, base, size, "#3d7a57", "#4f8f69")
-    hill_band(s, w, h, 520, terms, "#4f8a62", "#62a076", 4.0)
+    hill_band(s, w, h, 470, terms, "#4f8a62", "#62a076", 4.0)
     return s
 
 
@@ -230,17 +245,18 @@ def forest_trees():
     r = rng(11)
     for _ in range(16):
         x = r.random() * w
-        base = 770 + wave(x, terms, w) + 16
+        base = FOREST_GROUND + wave(x, terms, w) + 16
         size = 170 + 110 * r.random()
         for xx in wrapped(x, w, size * 0.6):
-            pine(s, xx, base, size, "#2f7a45", "#47a060")
-    ground = ridge(w, 770, terms)
+            pine(s, xx, base, size, haze("#2f7a45", 0.18, "#b4c1d0"),
+                 haze("#47a060", 0.18, "#b4c1d0"))
+    ground = ridge(w, FOREST_GROUND, terms)
     s.path(fill_below(ground, h + 4), "#2f6a3c")
     s.path(smooth_d(ground, closed=False), "none", INK, 5.0)
     # ferns at the foot of the pines
     for _ in range(30):
         x = r.random() * w
-        base = 770 + wave(x, terms, w) + 4
+        base = FOREST_GROUND + wave(x, terms, w) + 4
         for xx in wrapped(x, w, 40):
             for k in (-2, -1, 0, 1, 2):
                 tip = (xx + k * 14, base - 40 + abs(k) * 8)
@@ -271,14 +287,15 @@ def glacier_sky():
 def glacier_moon():
     w, h = SMALL
     s = Svg(w, h)
-    cx, cy, r = 230.0, 110.0, 46.0
+    cx, cy, r = 200.0, 90.0, 34.0
     for k, a in ((2.2, 0.08), (1.6, 0.14), (1.25, 0.22)):
         s.path(circle_d(cx, cy, r * k), "#fff6d8", extra=' fill-opacity="%s"' % f(a))
     def craters():
-        s.path(circle_d(cx + 14, cy + 12, 30), "#eadfb5")
-        s.path(circle_d(cx + 6, cy + 4, 30), "#fff6d8")
+        k = r / 46.0
+        s.path(circle_d(cx + 14 * k, cy + 12 * k, 30 * k), "#eadfb5")
+        s.path(circle_d(cx + 6 * k, cy + 4 * k, 30 * k), "#fff6d8")
         for x, y, rr in ((-14, -10, 9), (12, 16, 6), (-6, 20, 5), (18, -14, 4)):
-            s.path(circle_d(cx + x, cy + y, rr), "#e2d6a8", "#c9b983", 2.0)
+            s.path(circle_d(cx + x * k, cy + y * k, rr * k), "#e2d6a8", "#c9b983", 2.0)
     s.shape(circle_d(cx, cy, r), "#fff6d8", details=craters, outline_px=3.0, ink="#b8a577")
     return s
 
@@ -287,8 +304,8 @@ def glacier_mountains():
     w, h = BIG
     s = Svg(w, h)
     r = rng(13)
-    for base, rock, light, count, height in ((560, "#6d7ca6", "#8595bd", 7, 300),
-                                             (650, "#56648d", "#6b7aa4", 9, 230)):
+    for base, rock, light, count, height in ((470, "#6d7ca6", "#8595bd", 7, 300),
+                                             (540, "#56648d", "#6b7aa4", 9, 220)):
         peaks = []
         for i in range(count):
             x = (i + 0.3 + 0.4 * r.random()) * w / count
@@ -307,13 +324,14 @@ def glacier_mountains():
                        light)
                 cap_y = top + (base - top) * 0.32
                 s.path(poly_d([(xx - half * 0.6, cap_y), (xx - half * 0.35, cap_y - 14),
-                               (xx - half * 0.2, cap_y + 8), (xx, cap_y - 6), (xx + half * 0.2, cap_y + 10),
+                               (xx - half * 0.2, cap_y + 8), (xx, cap_y - 6),
+                               (xx + half * 0.2, cap_y + 10),
                                (xx + half * 0.45, cap_y - 10), (xx + half * 0.7, cap_y),
                                (xx + half, top - 20), (xx - half, top - 20)]), "#f4f8ff", INK, 3.0)
                 s.add("</g>")
                 s.path(d, "none", INK, 4.0)
         s.path(poly_d([(0, base + 30), (w, base + 30), (w, h + 4), (0, h + 4)]), rock)
-    hill_band(s, w, h, 720, [(25, 2, 0.4), (12, 7, 1.0)], "#e9f1fc", "#ffffff", 4.0)
+    hill_band(s, w, h, 590, [(25, 2, 0.4), (12, 7, 1.0)], "#e9f1fc", "#ffffff", 4.0)
     return s
 
 
@@ -324,23 +342,27 @@ def glacier_rocks():
     r = rng(14)
     for i in range(8):
         x = (i + 0.2 + 0.6 * r.random()) * w / 8.0
-        base = 790 + wave(x, terms, w) + 20
+        base = GLACIER_GROUND + wave(x, terms, w) + 20
         size = 110 + 80 * r.random()
         for xx in wrapped(x, w, size * 0.6):
-            pine(s, xx, base, size, "#2f6b59", "#3f8370", snow="#f4f8ff")
+            pine(s, xx, base, size, haze("#2f6b59", 0.15, "#8a6aa6"),
+                 haze("#3f8370", 0.15, "#8a6aa6"), snow="#f4f8ff")
     for _ in range(10):
         x = r.random() * w
-        base = 790 + wave(x, terms, w) + 16
+        base = GLACIER_GROUND + wave(x, terms, w) + 16
         size = 50 + 40 * r.random()
         for xx in wrapped(x, w, size * 1.3):
-            rock = [(xx - size, base), (xx - size * 0.8, base - size * 0.6), (xx - size * 0.2, base - size),
-                    (xx + size * 0.5, base - size * 0.8), (xx + size, base - size * 0.2), (xx + size, base)]
+            rock = [(xx - size, base), (xx - size * 0.8, base - size * 0.6),
+                    (xx - size * 0.2, base - size), (xx + size * 0.5, base - size * 0.8),
+                    (xx + size, base - size * 0.2), (xx + size, base)]
             s.path(poly_d(rock), "#6d7b99", INK, 4.0)
             s.path(poly_d([(xx - size * 0.8, base - size * 0.6), (xx - size * 0.2, base - size),
-                           (xx + size * 0.5, base - size * 0.8), (xx + size * 0.3, base - size * 0.62),
-                           (xx - size * 0.25, base - size * 0.78), (xx - size * 0.7, base - size * 0.45)]),
+                           (xx + size * 0.5, base - size * 0.8),
+                           (xx + size * 0.3, base - size * 0.62),
+                           (xx - size * 0.25, base - size * 0.78),
+                           (xx - size * 0.7, base - size * 0.45)]),
                    "#f4f8ff", INK, 3.0)
-    ground = ridge(w, 790, terms)
+    ground = ridge(w, GLACIER_GROUND, terms)
     s.path(fill_below(ground, h + 4), "#e6eefa")
     s.path(fill_below([(x, y + 26) for x, y in ground], h + 4), "#cddcf0")
     s.path(smooth_d(ground, closed=False), "none", INK, 5.0)

@@ -18,9 +18,10 @@ HEAD_TILT = math.radians(-12.0)  # looking ahead: head leans less than the torso
 
 
 def local_m(name, key):
-    """Pivot in metres, picture frame with y up."""
+    """Pivot in metres, picture frame with y up (after the drawing's shrink to fit)."""
+    (cx, cy), k = rider.shrink(name)
     x, y = rider.PIVOTS[name][key]
-    return (x / 100.0, -y / 100.0)
+    return ((cx + (x - cx) * k) / 100.0, -(cy + (y - cy) * k) / 100.0)
 
 
 def centre_m(name):

@@ -8,8 +8,8 @@ pictures take damage (their first "01" is the damage step), pictures under
 
 import math
 
-from kit import (INK, INK_SOFT, Svg, circle_d, ellipse_d, poly_d, rrect_d, smooth_d,
-                 star_points, rng, f, mix)
+from kit import (INK, INK_SOFT, Svg, circle_d, ellipse_d, poly_d, rrect_d, star_points, rng,
+                 f, mix)
 
 OUT = 3.0
 
@@ -338,7 +338,7 @@ CLOUDS = {
                                                 (0.88, 0.64, 0.19)]),
     "images/obj/Clouds/cloud2.png": (224, 112, [(0.16, 0.62, 0.22), (0.38, 0.44, 0.32),
                                                 (0.62, 0.38, 0.3), (0.84, 0.6, 0.23)]),
-    "images/obj/Clouds/cloud3.png": (192, 96, [(0.18, 0.62, 0.24), (0.45, 0.4, 0.36),
+    "images/obj/Clouds/cloud3.png": (192, 96, [(0.18, 0.62, 0.24), (0.45, 0.42, 0.34),
                                                (0.72, 0.5, 0.3), (0.86, 0.66, 0.2)]),
 }
 

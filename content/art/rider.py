@@ -6,7 +6,7 @@ pose module turns them into the seated attack position on the bike. Units are
 centimetres of the world, y down; PIVOTS gives the joints in those units.
 """
 
-from kit import INK, Svg, circle_d, poly_d, smooth_d, rrect_d, f
+from kit import INK, Svg, poly_d, smooth_d, rrect_d, f
 
 PX_PER_M = 128.0
 OUT = 4.0
@@ -25,9 +25,9 @@ HEIGHTS = {"character_03": 0.465, "character_07": 0.79, "character_10": 0.414,
            "character_13": 0.228, "character_19": 0.722, "character_22": 0.576}
 
 # Canvas x range (cm) and top y (cm) of each picture's local frame.
-CANVAS = {"character_03": (-22.0, 34.0, -24.0), "character_07": (-22.0, 23.0, 0.0),
-          "character_10": (-9.5, 9.5, 0.0), "character_13": (-8.0, 9.5, 0.0),
-          "character_19": (-11.0, 22.0, 0.0), "character_22": (-11.5, 11.5, 0.0)}
+CANVAS = {"character_03": (-22.0, 34.0, -24.0), "character_07": (-22.0, 23.0, -0.5),
+          "character_10": (-9.5, 9.5, -1.2), "character_13": (-8.0, 10.5, -1.0),
+          "character_19": (-11.0, 23.5, -1.2), "character_22": (-11.5, 11.5, -1.0)}
 
 # Joint points in each picture's local frame (cm, y down).
 PIVOTS = {
@@ -40,18 +40,41 @@ PIVOTS = {
 }
 
 
+MARGIN_PX = 2.6      # room for half the outline at the picture's edges
+
+
+def shrink(name):
+    """Centre and factor by which a drawing (laid out edge to edge in CANVAS) is scaled
+    so that its outline stays inside the picture."""
+    x0, x1, y0 = CANVAS[name]
+    h_cm = HEIGHTS[name] * 100.0
+    margin_cm = MARGIN_PX / PX_PER_M * 100.0
+    return ((x0 + x1) / 2.0, y0 + h_cm / 2.0), (h_cm - 2 * margin_cm) / h_cm
+
+
 def canvas(name):
     x0, x1, y0 = CANVAS[name]
     h_cm = HEIGHTS[name] * 100.0
     h_px = int(round(HEIGHTS[name] * PX_PER_M))
     unit = h_px / h_cm
     w_px = int(round((x1 - x0) * unit))
-    return Svg(w_px, h_px, (x0, y0, w_px / unit, h_cm))
+    s = Svg(w_px, h_px, (x0, y0, w_px / unit, h_cm))
+    s.inner_scale = shrink(name)[1]
+    return s
+
+
+def finish(name, s):
+    (cx, cy), k = shrink(name)
+    s.body = (['<g transform="translate(%s,%s) scale(%s) translate(%s,%s)">'
+               % (f(cx), f(cy), "%.4f" % k, f(-cx), f(-cy))] + s.body + ["</g>"])
+    return s
 
 
 def to_pixel(name, pt):
     s = canvas(name)
-    return ((pt[0] - s.view[0]) * s.unit_px, (pt[1] - s.view[1]) * s.unit_px)
+    (cx, cy), k = shrink(name)
+    x, y = cx + (pt[0] - cx) * k, cy + (pt[1] - cy) * k
+    return ((x - s.view[0]) * s.unit_px, (y - s.view[1]) * s.unit_px)
 
 
 def rect(x0, y0, x1, y1):
@@ -115,8 +138,8 @@ def torso():
 
 def upper_arm():
     s = canvas("character_10")
-    arm = [(-7.5, 5.0), (0.0, -0.5), (7.5, 5.0), (6.5, 22.0), (6.0, 36.0), (0.0, 40.5),
-           (-6.0, 36.0), (-7.0, 22.0)]
+    arm = [(-7.5, 5.0), (0.0, -0.5), (7.5, 5.0), (6.5, 22.0), (6.0, 35.0), (0.0, 39.3),
+           (-6.0, 35.0), (-7.0, 22.0)]
     def marks():
         s.path(rect(-12, -2, -3.5, 45), JERSEY["dark"])
         s.path(rect(2.5, -2, 12, 45), WHITE["fill"], INK, s.px(2))
@@ -133,8 +156,8 @@ def lower_arm():
         s.path(rect(-12, -2, -2.5, 20), JERSEY["dark"])
         s.path(rect(2.5, -2, 12, 20), WHITE["fill"], INK, s.px(2))
     s.shape(smooth_d(sleeve, tension=0.3), JERSEY["fill"], details=marks, outline_px=OUT)
-    glove = [(-5.5, 11.0), (5.5, 10.5), (8.5, 14.0), (8.5, 20.0), (4.0, 22.3), (-4.0, 22.0),
-             (-6.5, 17.0)]
+    glove = [(-5.5, 11.0), (5.5, 10.5), (8.5, 14.0), (8.5, 18.8), (4.0, 20.6), (-4.0, 20.4),
+             (-6.5, 16.5)]
     def knuckles():
         s.path(rect(-10, 18.5, 12, 30), RED["dark"])
         s.path(rect(-10, 8, 12, 12.5), INK)
@@ -184,4 +207,5 @@ MAKERS = {"character_03": helmet, "character_07": torso, "character_10": upper_a
 
 
 def pictures():
-    return [("images/obj/Characters/rider0/%s.png" % n, fn()) for n, fn in MAKERS.items()]
+    return [("images/obj/Characters/rider0/%s.png" % n, finish(n, fn()))
+            for n, fn in MAKERS.items()]

@@ -9,7 +9,6 @@ import os
 
 from kit import INK, Svg, rrect_d, poly_d
 from assemble import png_size, image, ride
-import bike
 
 W, H = 517, 300
 RIDES = {"motoxo": "Motocross_Orange", "motoxy": "Motocross_Yellow",

@@ -8,7 +8,7 @@ sits at about y = 40 and everything above it is transparent.
 
 import math
 
-from kit import INK, Svg, ellipse_d, poly_d, smooth_d, rng, f, mix
+from kit import INK, Svg, ellipse_d, poly_d, smooth_d, rng, mix
 
 SIZE = 512
 SURFACE = 40
@@ -157,7 +157,8 @@ def glacier():
         x = r.random() * SIZE
         ln = 10 + 16 * r.random()
         for xx in wrapped(x, 8):
-            s.path(poly_d([(xx - 4, SURFACE + 16), (xx, SURFACE + 16 + ln), (xx + 4, SURFACE + 16)]),
+            s.path(poly_d([(xx - 4, SURFACE + 16), (xx, SURFACE + 16 + ln),
+                           (xx + 4, SURFACE + 16)]),
                    "#d9efff", INK, 2.0)
     s.path(poly_d(top + list(reversed(lower))), "#f4f8ff")
     s.path(poly_d(list(reversed(lower)) + [(p[0], p[1] - 8) for p in lower]), "#cfe0f5")

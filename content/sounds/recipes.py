@@ -6,10 +6,10 @@ rebuild gives the same samples. Each recipe renders parts into a scratch
 folder, mixes or joins them, trims, normalises and writes the final file.
 """
 
-import math
 import os
 import shutil
 import subprocess
+from concurrent.futures import ThreadPoolExecutor
 
 RATE = 44100
 
@@ -108,7 +108,8 @@ def pickup(k):
                 ["fade", "l", "0.002", "0.12", "0.1"])
     b = k.synth(0.38, [("sine", fz(hz("B6")), 0), ("triangle", fz(hz("B7")), -14)],
                 ["fade", "l", "0.002", "0.38", "0.34"])
-    return k.place([(a, 0.0), (b, 0.075)], ["pad", "0", "0.2", "reverb", "20", "50", "30", "trim", "0", "0.5"])
+    return k.place([(a, 0.0), (b, 0.075)],
+                   ["pad", "0", "0.2", "reverb", "20", "50", "30", "trim", "0", "0.5"])
 
 
 def periodic_engine(k, base, noise_vol, cutoff, drive, tremolo, tremolo_depth):
@@ -218,7 +219,8 @@ def level_complete(k):
     parts = []
     for n, start, dur in lead:
         tone = k.synth(dur, [("square", fz(hz(n)), -4), ("triangle", fz(hz(n)), 0)],
-                       ["lowpass", "5000", "fade", "t", "0.004", str(dur), str(min(0.08, dur * 0.5))])
+                       ["lowpass", "5000", "fade", "t", "0.004", str(dur),
+                        str(min(0.08, dur * 0.5))])
         parts.append((tone, start))
     for n in ("E6", "G6"):
         tone = k.synth(1.1, [("triangle", fz(hz(n)), -5)],
@@ -237,7 +239,8 @@ def buy(k):
                     ["fade", "l", "0.002", "0.3", "0.28"])
     bell2 = k.synth(0.45, [("sine", fz(hz("G7")), 0), ("sine", fz(hz("G7") * 2.76), -14)],
                     ["fade", "l", "0.002", "0.45", "0.42"])
-    return k.place([(ka, 0), (bell1, 0.05), (bell2, 0.14)], ["pad", "0", "0.3", "reverb", "35", "trim", "0", "0.8"])
+    return k.place([(ka, 0), (bell1, 0.05), (bell2, 0.14)],
+                   ["pad", "0", "0.3", "reverb", "35", "trim", "0", "0.8"])
 
 
 # ----------------------------------------------------------------- menu tune
@@ -324,7 +327,7 @@ def bass_track(seg):
     out = []
     for chord in PROGRESSION:
         root = hz(CHORDS[chord][0])
-        for j, octave in enumerate([1, 1, 2, 1, 1, 2, 1, 2]):
+        for octave in (1, 1, 2, 1, 1, 2, 1, 2):
             out.append(seg.tone([("triangle", fz(root * octave), 0),
                                  ("square", fz(root * octave), -16)], 1, 0.05))
     return out
@@ -387,9 +390,6 @@ LOOPS = ("sounds/engine.wav", "sounds/engine_gas.mp3", "sounds/selection_bg_musi
 
 def build(out_root, tmp, only="", jobs=1):
     """Render every sound whose path contains `only`; returns the relative paths written."""
-    written = []
-    from concurrent.futures import ThreadPoolExecutor
-
     def one(item):
         rel, fn, fade = item
         k = Kit(os.path.join(tmp, os.path.basename(rel).split(".")[0]))
@@ -401,5 +401,4 @@ def build(out_root, tmp, only="", jobs=1):
 
     todo = [s for s in SOUNDS if only in s[0]]
     with ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-        written = list(pool.map(one, todo))
-    return written
+        return list(pool.map(one, todo))

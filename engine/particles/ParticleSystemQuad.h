@@ -37,6 +37,16 @@ public:
 
 protected:
     ParticleSystemQuad() = default;
+    // The create() tail: autoreleased when init succeeded, deleted otherwise.
+    template <class T>
+    static T* finishCreate(T* system, bool ok) {
+        if (!ok) {
+            delete system;
+            return nullptr;
+        }
+        system->autorelease();
+        return system;
+    }
     void onCapacityChanged(int capacity) override;
     void onConfigChanged() override;
 

@@ -97,6 +97,17 @@ def png_scanlines(path):
         return head, None
 
 
+def touches_edge(path):
+    """True when a picture has visible pixels on its outermost rows or columns."""
+    w, h, _, _, px = decode_png(path)
+    if px is None:
+        return False
+    alpha = px[3::4]
+    border = [alpha[x] for x in range(w)] + [alpha[(h - 1) * w + x] for x in range(w)]
+    border += [alpha[y * w] for y in range(h)] + [alpha[y * w + w - 1] for y in range(h)]
+    return max(border) > 10
+
+
 def png_size(path):
     with open(path, "rb") as fh:
         head = fh.read(26)
@@ -206,6 +217,9 @@ def format_rules(root, files):
         if "/Blocks/" in rel and name.endswith("-01.png") and \
                 rel.find("01") != rel.rfind("-01.png") + 1:
             problems.append("%s: the first '01' in the path must be the damage step" % rel)
+        if rel.startswith("images/obj/") and "/Explosions/" not in rel and touches_edge(
+                os.path.join(root, rel)):
+            problems.append("%s: the drawing runs into the picture's edge (clipped)" % rel)
     for rel in files:
         if rel.endswith((".wav", ".mp3")):
             channels, rate = sound_format(os.path.join(root, rel))

@@ -1,0 +1,150 @@
+#include "engine/particles/ParticleSystemQuad.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace eng {
+
+namespace {
+constexpr const char* kDotKey = "engine/particle-soft-dot";
+constexpr int kDotSize = 32;
+constexpr float kDegToRad = 3.14159265358979f / 180.f;
+constexpr unsigned kGlSrcAlpha = 0x0302u;
+constexpr unsigned kGlOne = 1u;
+
+uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+}  // namespace
+
+ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
+    auto* s = new ParticleSystemQuad();
+    return finishCreate(s, s->initWithFile(plistFile));
+}
+
+ParticleSystemQuad* ParticleSystemQuad::create(const ParticleConfig& config) {
+    auto* s = new ParticleSystemQuad();
+    return finishCreate(s, s->initWithConfig(config));
+}
+
+ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfParticles) {
+    auto* s = new ParticleSystemQuad();
+    return finishCreate(s, s->initWithTotalParticles(numberOfParticles));
+}
+
+Texture2D* ParticleSystemQuad::getDefaultTexture() {
+    TextureCache* cache = TextureCache::getInstance();
+    if (Texture2D* t = cache->getTextureForKey(kDotKey)) return t;
+    // White with a smooth falloff to the rim, premultiplied.
+    std::vector<uint8_t> px(std::size_t(kDotSize) * kDotSize * 4);
+    const float c = (kDotSize - 1) * 0.5f;
+    for (int y = 0; y < kDotSize; ++y) {
+        for (int x = 0; x < kDotSize; ++x) {
+            float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / (c + 0.5f);
+            float a = d >= 1.f ? 0.f : (1.f - d * d) * (1.f - d * d);
+            uint8_t v = toByte(a);
+            uint8_t* p = &px[(std::size_t(y) * kDotSize + x) * 4];
+            p[0] = p[1] = p[2] = p[3] = v;
+        }
+    }
+    Texture2D* t = Texture2D::createWithRGBA(px.data(), kDotSize, kDotSize);
+    if (!t) return nullptr;
+    cache->addTexture(t, kDotKey);
+    return t;
+}
+
+void ParticleSystemQuad::setTexture(Texture2D* texture) {
+    _texture.reset(texture ? texture : getDefaultTexture());
+}
+
+void ParticleSystemQuad::setTexture(const std::string& filename) {
+    Texture2D* t = filename.empty() ? nullptr : TextureCache::getInstance()->addImage(filename);
+    if (!t && !filename.empty())
+        log("ParticleSystemQuad: texture \"%s\" missing, drawing soft dots", filename.c_str());
+    setTexture(t);
+}
+
+void ParticleSystemQuad::onConfigChanged() { setTexture(_config.textureFile); }
+
+void ParticleSystemQuad::onCapacityChanged(int capacity) {
+    std::size_t n = std::size_t(capacity);
+    _vertices.resize(n * 4);
+    std::size_t had = _indices.size() / 6;
+    _indices.resize(n * 6);
+    // Vertices tl, bl, tr, br: two triangles per quad.
+    for (std::size_t i = had; i < n; ++i) {
+        auto base = uint16_t(i * 4);
+        uint16_t* q = &_indices[i * 6];
+        q[0] = base;
+        q[1] = uint16_t(base + 1);
+        q[2] = uint16_t(base + 2);
+        q[3] = uint16_t(base + 2);
+        q[4] = uint16_t(base + 1);
+        q[5] = uint16_t(base + 3);
+    }
+    // Texture coordinates never change: the whole picture on every quad.
+    for (std::size_t i = 0; i < n; ++i) {
+        _vertices[i * 4 + 0].texCoords = {0.f, 0.f};
+        _vertices[i * 4 + 1].texCoords = {0.f, 1.f};
+        _vertices[i * 4 + 2].texCoords = {1.f, 0.f};
+        _vertices[i * 4 + 3].texCoords = {1.f, 1.f};
+    }
+}
+
+void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& m) {
+    const int count = getParticleCount();
+    if (count == 0 || !_texture) return;
+
+    // Where each particle's origin is now, per position type (see Particle).
+    AffineTransform originToWorld = AffineTransform::IDENTITY;
+    switch (getPositionType()) {
+        case PositionType::Free: break;
+        case PositionType::Relative:
+            originToWorld = m * getNodeToParentTransform().inverse();
+            break;
+        case PositionType::Grouped: originToWorld = m; break;
+    }
+
+    const Color3B& tint = getDisplayedColor();
+    const float opacity = getDisplayedOpacity() / 255.f;
+    const float tr = tint.r / 255.f, tg = tint.g / 255.f, tb = tint.b / 255.f;
+    const float aspect = getAspectRatio();
+    const Particle* particles = getParticles();
+
+    for (int i = 0; i < count; ++i) {
+        const Particle& p = particles[i];
+        Vec2 origin = getPositionType() == PositionType::Grouped ? m.apply(Vec2::ZERO)
+                                                                 : originToWorld.apply(p.origin);
+        Vec2 center = origin + m.applyVector(p.pos);
+        float hh = p.size * 0.5f, hw = hh * aspect;
+        Vec2 ux(hw, 0.f), uy(0.f, hh);
+        if (p.rotation != 0.f) {
+            // Clockwise degrees, as node rotation.
+            float r = -p.rotation * kDegToRad, c = std::cos(r), s = std::sin(r);
+            ux = Vec2(c * hw, s * hw);
+            uy = Vec2(-s * hh, c * hh);
+        }
+        Vec2 u = m.applyVector(ux), v = m.applyVector(uy);
+
+        float a = p.color.a * opacity;
+        Color4B col(toByte(p.color.r * tr * a), toByte(p.color.g * tg * a),
+                    toByte(p.color.b * tb * a), toByte(a));
+        V2F_C4B_T2F* q = &_vertices[std::size_t(i) * 4];
+        q[0].position = center - u + v;  // tl
+        q[1].position = center - u - v;  // bl
+        q[2].position = center + u + v;  // tr
+        q[3].position = center + u - v;  // br
+        q[0].color = q[1].color = q[2].color = q[3].color = col;
+    }
+
+    // Vertex colours are premultiplied, so a source factor of SRC_ALPHA
+    // (what designer files say for normal and additive looks) becomes ONE.
+    BlendFunc blend = getBlendFunc();
+    if (blend.src == kGlSrcAlpha) blend.src = kGlOne;
+    renderer.addTriangles(_texture.get(), _vertices.data(), count * 4, _indices.data(),
+                          count * 6, getGlobalZOrder(), blend);
+}
+
+}  // namespace eng

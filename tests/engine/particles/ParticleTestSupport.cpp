@@ -1,0 +1,93 @@
+#include "ParticleTestSupport.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <random>
+
+#include "engine/files/FileUtils.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/TextureCache.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// GCC takes the malloc/free pairing of replacement operators for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace particletest {
+
+std::string plist(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\"><dict>\n";
+    for (const auto& [key, value] : entries) s += "<key>" + key + "</key>" + value + "\n";
+    return s + "</dict></plist>\n";
+}
+
+std::string real(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "<real>%.9g</real>", v);
+    return buf;
+}
+std::string integer(long v) { return "<integer>" + std::to_string(v) + "</integer>"; }
+std::string str(const std::string& s) { return "<string>" + s + "</string>"; }
+
+TempAssets::TempAssets() {
+    std::random_device rd;
+    _path = std::filesystem::temp_directory_path() /
+            ("particle-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(_path);
+    _savedPaths = eng::FileUtils::getInstance()->getSearchPaths();
+    eng::FileUtils::getInstance()->setSearchPaths({_path.string()});
+}
+
+TempAssets::~TempAssets() {
+    eng::FileUtils::getInstance()->setSearchPaths(_savedPaths);
+    eng::TextureCache::getInstance()->removeAllTextures();
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+}
+
+void TempAssets::write(const std::string& name, const std::string& bytes) const {
+    std::filesystem::path p = _path / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+void TempAssets::writePng(const std::string& name, int w, int h) const {
+    std::filesystem::path p = _path / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::vector<uint8_t> px(std::size_t(w) * h * 4, 255);
+    eng::PngWriter::write(p.string(), px, w, h);
+}
+
+void startCountingAllocations() {
+    g_allocations = 0;
+    g_counting = true;
+}
+
+long stopCountingAllocations() {
+    g_counting = false;
+    return g_allocations.load();
+}
+
+}  // namespace particletest

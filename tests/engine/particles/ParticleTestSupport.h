@@ -1,0 +1,37 @@
+#pragma once
+// Shared by the particle tests: plist text builders, a temporary assets root
+// and an allocation counter.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace particletest {
+
+// <plist><dict> with the given key / raw value element pairs.
+std::string plist(const std::vector<std::pair<std::string, std::string>>& entries);
+std::string real(double v);
+std::string integer(long v);
+std::string str(const std::string& s);
+
+// A fresh folder made the only FileUtils root while the object lives.
+class TempAssets {
+public:
+    TempAssets();
+    ~TempAssets();
+    void write(const std::string& name, const std::string& bytes) const;
+    // A w x h opaque PNG.
+    void writePng(const std::string& name, int w, int h) const;
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+    std::vector<std::string> _savedPaths;
+};
+
+// Allocations counted while counting is on.
+void startCountingAllocations();
+long stopCountingAllocations();
+
+}  // namespace particletest

@@ -1,0 +1,104 @@
+#include "tests/game/terrain/TerrainTestSupport.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <random>
+#include <sstream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/HeadlessView.h"
+#include "engine/files/FileUtils.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/data/CommonSettings.h"
+
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace terraintest {
+
+std::uint64_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+
+Environment::Environment(float width, float height) {
+    std::random_device rd;
+    _root = std::filesystem::temp_directory_path() /
+            ("terrain-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(_root);
+    eng::setLogSink([this](const std::string& line) { _log.push_back(line); });
+    eng::Director::getInstance()->resetForTests();
+    eng::SettingsStore::getInstance()->resetForTests();
+    eng::NotificationCenter::getInstance()->resetForTests();
+    eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
+    eng::Director::getInstance()->setView(eng::HeadlessView::create(eng::Size{width, height}));
+    CommonSettings::resetForTests();
+    eng::FileUtils::getInstance()->setSearchPaths({_root.string()});
+}
+
+Environment::~Environment() {
+    eng::TextureCache::getInstance()->removeAllTextures();
+    eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    eng::Director::getInstance()->resetForTests();
+    eng::AudioEngine::getInstance()->setBackend(nullptr);
+    eng::AutoreleasePool::getInstance().clear();
+    eng::setLogSink(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(_root, ec);
+}
+
+void Environment::writeText(const std::string& name, const std::string& text) const {
+    const std::filesystem::path p = _root / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+void Environment::writePng(const std::string& name, int w, int h) const {
+    const std::filesystem::path p = _root / name;
+    std::filesystem::create_directories(p.parent_path());
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 200);
+    eng::PngWriter::write(p.string(), px, w, h);
+}
+
+int Environment::logCount(const std::string& needle) const {
+    int n = 0;
+    for (const auto& line : _log) n += line.find(needle) != std::string::npos;
+    return n;
+}
+
+std::string sectionScene(const std::vector<b2Vec2>& points, float friction, b2Vec2 position,
+                         float restitution) {
+    std::ostringstream xs, ys;
+    for (size_t i = 0; i < points.size(); ++i) {
+        xs << (i ? "," : "") << points[i].x;
+        ys << (i ? "," : "") << points[i].y;
+    }
+    std::ostringstream s;
+    s << R"({"gravity":{"x":0,"y":-9.8},"body":[)"
+      << R"({"name":"enterSectionSensor","type":0,"position":0,"fixture":[)"
+      << R"({"name":"sensor","sensor":true,"polygon":{"vertices":{"x":[0,1,1,0],"y":[0,0,8,8]}}}]},)"
+      << R"({"name":"terrain","type":0,"position":{"x":)" << position.x << R"(,"y":)"
+      << position.y << R"(},"fixture":[{"name":"ground","friction":)" << friction
+      << R"(,"restitution":)" << restitution << R"(,"density":1,"filter-categoryBits":2,)"
+      << R"("chain":{"vertices":{"x":[)" << xs.str() << R"(],"y":[)" << ys.str()
+      << R"(]}}}]}],"image":[]})";
+    return s.str();
+}
+
+}  // namespace terraintest
