@@ -6,6 +6,7 @@
 #include "game/data/GameSettingsSingleton.h"
 #include "game/data/SafeJson.h"
 #include "game/race/Autopilot.h"
+#include "game/race/InGameLayer.h"
 #include "game/race/RaceRunner.h"
 
 RaceMode::RaceMode(const HostOptions& options, eng::EventDispatcher& dispatcher, float viewWidth,

@@ -389,24 +389,20 @@ def pictures():
 
 
 def geometry_notes():
-    """Pixel positions of the joints in each picture, for the README."""
+    """Sizes and points of each picture in pixels from its top-left corner, for the README."""
     pal = PALETTES["Motocross_Orange"]
-    notes = {}
-    b = body(pal)
-    notes["body.png"] = dict(size=(b.w, b.h), tail_tip=b.pixel(*TAIL_TIP),
-                             seat_top=b.pixel(*SEAT_TOP), footpeg=b.pixel(*FOOTPEG),
-                             swingarm_pivot=b.pixel(*SWINGARM_PIVOT),
-                             steering_head=b.pixel(*fork_point(1.06)))
-    c = chain(pal)
-    notes["chain.png"] = dict(size=(c.w, c.h), rear_axle=c.pixel(*REAR_AXLE),
-                              pivot=c.pixel(*SWINGARM_PIVOT))
-    k = fork(pal)
-    notes["fork.png"] = dict(size=(k.w, k.h), front_axle=k.pixel(*FRONT_AXLE),
-                             top=k.pixel(*fork_point(0.56)))
-    fr = front(pal)
-    notes["front.png"] = dict(size=(fr.w, fr.h), grip=fr.pixel(*GRIP),
-                              fork_low=fr.pixel(*fork_point(0.38)),
-                              fork_top=fr.pixel(*fork_point(1.19)))
-    w = wheel(pal)
-    notes["wheel.png"] = dict(size=(w.w, w.h), centre=w.pixel(0, 0))
-    return notes
+    b, c, k, fr, w = body(pal), chain(pal), fork(pal), front(pal), wheel(pal)
+    return [
+        ("body.png", b, [("tail pipe tip", b.pixel(*TAIL_TIP)), ("seat top", b.pixel(*SEAT_TOP)),
+                         ("foot peg", b.pixel(*FOOTPEG)),
+                         ("swing-arm pivot", b.pixel(*SWINGARM_PIVOT)),
+                         ("steering head", b.pixel(*fork_point(1.06)))]),
+        ("chain.png", c, [("rear axle", c.pixel(*REAR_AXLE)),
+                          ("swing-arm pivot", c.pixel(*SWINGARM_PIVOT))]),
+        ("fork.png", k, [("front axle", k.pixel(*FRONT_AXLE)),
+                         ("top of the leg on the fork axis", k.pixel(*fork_point(0.56)))]),
+        ("front.png", fr, [("grip", fr.pixel(*GRIP)),
+                           ("fork axis", fr.pixel(*fork_point(0.38))),
+                           ("and", fr.pixel(*fork_point(1.19)))]),
+        ("wheel.png", w, [("centre", w.pixel(0, 0))]),
+    ]

@@ -67,16 +67,16 @@ def listing(root, rel_dir, names=None):
 def sheet(root):
     s = Sheet(2200)
     s.title("Rides in their rest pose (ground line under the tyres)")
-    ppm = 150.0
-    x = 40
+    ppm = 140.0
+    x = 50
     start = s.y
     for folder in bike.PALETTES:
-        s.parts.append('<rect x="%d" y="%d" width="420" height="430" fill="#cfe8ff"/>'
-                       % (x - 30, start))
-        s.parts.append('<rect x="%d" y="%d" width="420" height="%d" fill="#86c96a"/>'
-                       % (x - 30, start + 370 + int(0.17 * ppm), 60 - int(0.17 * ppm)))
+        s.parts.append('<rect x="%d" y="%d" width="425" height="430" fill="#cfe8ff"/>'
+                       % (x - 40, start))
+        s.parts.append('<rect x="%d" y="%d" width="425" height="%d" fill="#86c96a"/>'
+                       % (x - 40, start + 370 + int(0.17 * ppm), 60 - int(0.17 * ppm)))
         s.parts.append(ride(root, folder, x, start + 370, ppm))
-        x += 430
+        x += 435
     s.y += 450
     s.title("Rider parts (x2) and bike parts")
     s.row(listing(root, "images/obj/Characters/rider0"), 0, scale=2.0, bg="#ffffff")

@@ -1,11 +1,14 @@
 """Prints the placement tables of content/README.md from the generators' own numbers:
 
-    python3 content/art/notes.py
+    python3 content/art/notes.py            # print them
+    python3 content/art/notes.py --update   # rewrite them in content/README.md
 
-so the README can be refreshed whenever a picture's layout changes.
+so the README follows whenever a picture's layout changes.
 """
 
 import math
+import os
+import sys
 
 import bike
 import pose
@@ -39,8 +42,18 @@ def local(body, c, a):
     return (dx * cs - dy * sn, dx * sn + dy * cs), a - ba
 
 
-def main():
-    print("### Rider pictures (images/obj/Characters/rider0/)\n")
+# The scene's names for the placed images.
+SCENE_NAME = {"head": "image1", "upperleg": "frontupperleg", "lowerleg": "frontlowerpants",
+              "upperarm": "frontupperarm", "lowerarm": "frontlowerarm"}
+JOINT_NOTE = {"grip": "grip (\"frontwristpivot\")",
+              "swing-arm pivot": "swing-arm pivot (\"joint1\")",
+              "foot peg": "foot peg (\"crank\" body)",
+              "tail pipe tip": "tail pipe tip (\"tailpipe\" body)"}
+
+
+def tables():
+    out = []
+    print = out.append
     print("| file | size (px) | joints (px from top-left) |")
     print("|---|---|---|")
     for name in sorted(rider.PIVOTS):
@@ -48,26 +61,25 @@ def main():
         joints = ", ".join("%s %s" % (k, xy(rider.to_pixel(name, v)))
                            for k, v in rider.PIVOTS[name].items())
         print("| %s.png | %d x %d | %s |" % (name, s.w, s.h, joints))
-    print("\n### Bike pictures (images/obj/Motocycles/<colour>/)\n")
+    print("")
     print("| file | size (px) | points (px from top-left) |")
     print("|---|---|---|")
-    for name, pts_ in bike.geometry_notes().items():
-        size = pts_.pop("size")
-        print("| %s | %d x %d | %s |" % (name, size[0], size[1],
-                                         ", ".join("%s %s" % (k.replace("_", " "), xy(v))
-                                                   for k, v in pts_.items())))
+    for name, svg, points in bike.geometry_notes():
+        print("| %s | %d x %d | %s |" % (name, svg.w, svg.h,
+                                         ", ".join("%s %s" % (k, xy(v)) for k, v in points)))
     joints, pics = pose.solve()
     pics = dict(pics)
     pics.update(pose.bike_placements())
-    print("\n### Rest pose, scene frame (metres; angles in radians, counter-clockwise)\n")
+    print("")
     print("| joint | position |")
     print("|---|---|")
     extra = {"rear axle": bike.REAR_AXLE, "front axle": bike.FRONT_AXLE,
              "swing-arm pivot": bike.SWINGARM_PIVOT, "foot peg": bike.FOOTPEG,
              "tail pipe tip": bike.TAIL_TIP, "seat top": bike.SEAT_TOP}
     for k, v in list(joints.items()) + list(extra.items()):
-        print("| %s | %s |" % (k, m(v)))
-    print("\n| image | file | height | centre (scene) | angle (scene) | body | centre (body) "
+        print("| %s | %s |" % (JOINT_NOTE.get(k, k), m(v)))
+    print("")
+    print("| image | file | height | centre (scene) | angle (scene) | body | centre (body) "
           "| angle (body) |")
     print("|---|---|---|---|---|---|---|---|")
     for key in ("rearwheel", "frontwheel", "frame", "image22", "upperforks", "lowerforks",
@@ -76,7 +88,24 @@ def main():
         body = IMAGE_BODY[key]
         lc, la = local(body, c, a)
         print("| %s | %s | %.3f | %s | %.3f | %s | %s | %.3f |" % (
-            key, name if name.endswith(".png") else name + ".png", h, m(c), a, body, m(lc), la))
+            SCENE_NAME.get(key, key), name if name.endswith(".png") else name + ".png", h, m(c),
+            a, body, m(lc), la))
+    return "\n".join(out) + "\n"
+
+
+def main():
+    text = tables()
+    if "--update" not in sys.argv:
+        sys.stdout.write(text)
+        return
+    readme = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                          "README.md")
+    with open(readme, encoding="utf-8") as fh:
+        doc = fh.read()
+    begin, end = "<!-- placement tables: begin -->\n", "<!-- placement tables: end -->"
+    a, b = doc.index(begin) + len(begin), doc.index(end)
+    with open(readme, "w", encoding="utf-8") as fh:
+        fh.write(doc[:a] + text + doc[b:])
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import bike
 import rider
 
 HIP = (0.86, 1.24)              # seated just behind the tank
-TORSO_LEAN = math.radians(40.0)  # forward from upright: attack position
+TORSO_LEAN = math.radians(43.0)  # forward from upright: attack position
 HEAD_TILT = math.radians(-12.0)  # looking ahead: head leans less than the torso
 
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include <pugixml.hpp>
 
@@ -84,7 +85,7 @@ public:
         }
         double v = 0.0;
         if (key == "maxParticles") {
-            if (!readNumber(key, node, v)) return;
+            if (!readNumber(key, node, v, false)) return;
             double clamped = std::clamp(std::floor(v), double(ParticleConfig::kMinTotalParticles),
                                         double(ParticleConfig::kMaxTotalParticles));
             if (clamped != v) log("%s: maxParticles %g clamped to %g", _source.c_str(), v, clamped);
@@ -120,7 +121,9 @@ private:
         log("%s: \"%s\" %s, default kept", _source.c_str(), key.c_str(), why);
     }
 
-    bool readNumber(const std::string& key, const pugi::xml_node& node, double& v) {
+    // Counts are clamped by the caller instead of refused when huge.
+    bool readNumber(const std::string& key, const pugi::xml_node& node, double& v,
+                    bool bounded = true) {
         const char* type = node.name();
         if (std::strcmp(type, "real") != 0 && std::strcmp(type, "integer") != 0) {
             bad(key, "is not a number");
@@ -130,7 +133,7 @@ private:
             bad(key, "is not a finite decimal number");
             return false;
         }
-        if (std::fabs(v) > kMaxMagnitude) {
+        if (bounded && std::fabs(v) > kMaxMagnitude) {
             bad(key, "is out of range");
             return false;
         }
@@ -239,6 +242,33 @@ bool ParticlePlistReader::readFile(const std::string& name, ParticleConfig& out)
     }
     return ok;
 }
+
+namespace {
+struct CachedRead {
+    bool ok;
+    ParticleConfig config;
+};
+std::map<std::string, CachedRead>& cache() {
+    static std::map<std::string, CachedRead> entries;
+    return entries;
+}
+}  // namespace
+
+bool ParticlePlistReader::readFileCached(const std::string& name, ParticleConfig& out) {
+    // Keyed by where the name leads, so a changed search path reads afresh.
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (path.empty()) return readFile(name, out);  // logs it; nothing to keep
+    auto it = cache().find(path);
+    if (it == cache().end()) {
+        CachedRead entry{false, ParticleConfig()};
+        entry.ok = readFile(name, entry.config);
+        it = cache().emplace(path, std::move(entry)).first;
+    }
+    out = it->second.config;
+    return it->second.ok;
+}
+
+void ParticlePlistReader::clearCache() { cache().clear(); }
 
 bool ParticlePlistReader::readString(const std::string& xml, ParticleConfig& out,
                                      const std::string& source) {

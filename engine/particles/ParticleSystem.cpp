@@ -113,7 +113,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     ParticleConfig config;
     // A bad file is logged by the reader and leaves the defaults: the caller
     // still gets a node it can add and remove.
-    ParticlePlistReader::readFile(plistFile, config);
+    ParticlePlistReader::readFileCached(plistFile, config);
     return initWithConfig(config);
 }
 
@@ -309,7 +309,7 @@ void ParticleSystem::update(float dt) {
     if (!std::isfinite(dt) || dt < 0.f) return;
     const int total = _config.totalParticles;
 
-    if (_active && _emissionRate > 0.f) {
+    if (_active) {
         if (_particleCount < total) {
             _emitCounter += dt * _emissionRate;
             if (_emitCounter >= 1.f) {
@@ -325,9 +325,6 @@ void ParticleSystem::update(float dt) {
         if (_particleCount >= total) _emitCounter = 0.f;
         _elapsed += dt;
         if (_config.duration != DURATION_INFINITY && _elapsed > _config.duration) stopSystem();
-    } else if (_active && _config.duration != DURATION_INFINITY) {
-        _elapsed += dt;
-        if (_elapsed > _config.duration) stopSystem();
     }
 
     for (int i = 0; i < _particleCount;) {

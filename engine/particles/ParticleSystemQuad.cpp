@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -61,8 +62,12 @@ void ParticleSystemQuad::setTexture(Texture2D* texture) {
 
 void ParticleSystemQuad::setTexture(const std::string& filename) {
     Texture2D* t = filename.empty() ? nullptr : TextureCache::getInstance()->addImage(filename);
-    if (!t && !filename.empty())
-        log("ParticleSystemQuad: texture \"%s\" missing, drawing soft dots", filename.c_str());
+    if (!t && !filename.empty()) {
+        static std::set<std::string> reported;  // once per name, like the cache
+        if (reported.insert(filename).second)
+            log("ParticleSystemQuad: texture \"%s\" missing, drawing soft dots",
+                filename.c_str());
+    }
     setTexture(t);
 }
 

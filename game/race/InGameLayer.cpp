@@ -72,7 +72,8 @@ MotoX* InGameLayer::createRide(b2World* world, const std::string& heroId) {
     if (!world) return nullptr;
     const std::string colour = colourNameForHero(heroId);
     if (colour.empty()) return MotoX::createOrange(world);
-    return MotoX::create(world, kRideSceneFile, colour);
+    // Every ride is the one built-in scene; the id only picks the colour.
+    return MotoX::create(world, MotoX::kSceneFile, colour);
 }
 
 void InGameLayer::afterLoadProcessing(b2dJson* json) {

@@ -18,8 +18,6 @@ public:
     static constexpr const char* kFinishLineTouched = "some object begin touch on finish line";
     static constexpr const char* kCoinPickedUp = "some object pickup coin";
     static constexpr const char* kSectionChanged = "current terrain section changed in level";
-    // Every ride is built from the one built-in scene; the id picks its colour.
-    static constexpr const char* kRideSceneFile = "templates/motox/motox_orange.json";
 
     // Each autoreleased, or null when the base could not be set up.
     static InGameLayer* create(LevelDef& level);

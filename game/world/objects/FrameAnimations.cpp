@@ -24,7 +24,8 @@ eng::Animation* FrameAnimations::explosion(const std::string& file, float frameT
     }
     const int w = texture->getPixelsWide();
     const int h = texture->getPixelsHigh();
-    if (w >= 2 * h) return row(file, float(h), frameTime);
+    // Our sheets are one row of square frames (frame count = width / height).
+    if (w >= 2 * h) return grid(file, std::min(w / h, kMaxFrames), 1, frameTime);
     return grid(file, kGridColumns, kGridRows, frameTime);
 }
 

@@ -9,9 +9,9 @@ class Animation;
 // SpriteFrameCache under the picture's name so a sheet is cut only once.
 class FrameAnimations {
 public:
-    // Explosion sheets: a square picture is a 4 x 4 grid of frames (read
-    // row by row), a wide one a single row of square frames. Null (logged)
-    // when the picture is missing.
+    // Explosion sheets: a wide picture is a single row of square frames (as
+    // ours are: 64 x 64 each), a squarer one a 4 x 4 grid read row by row.
+    // Null (logged) when the picture is missing.
     static eng::Animation* explosion(const std::string& file, float frameTime);
     // A single row of square frames of the given side (pixels).
     static eng::Animation* row(const std::string& file, float side, float frameTime);

@@ -203,6 +203,43 @@ TEST(ParticlePlistReaderTest, HostileFilesKeepDefaultsAndSayWhy) {
     }
 }
 
+// Every number a config can hold after reading: finite, counts in range.
+void expectSane(const ParticleConfig& c) {
+    const float values[] = {c.duration, c.emissionRate, c.life, c.lifeVar, c.angle, c.angleVar,
+                            c.startSize, c.startSizeVar, c.endSize, c.endSizeVar, c.startSpin,
+                            c.endSpin, c.speed, c.speedVar, c.gravity.x, c.gravity.y,
+                            c.radialAccel, c.tangentialAccel, c.startRadius, c.endRadius,
+                            c.rotatePerSecond, c.posVar.x, c.posVar.y, c.startColor.r,
+                            c.endColor.a};
+    for (float v : values) ASSERT_TRUE(std::isfinite(v));
+    ASSERT_GE(c.totalParticles, ParticleConfig::kMinTotalParticles);
+    ASSERT_LE(c.totalParticles, ParticleConfig::kMaxTotalParticles);
+}
+
+TEST(ParticlePlistReaderTest, MutatedFilesNeverBreakTheReader) {
+    const std::string base = everyKeyGravity();
+    const char junk[] = {'<', '>', '/', '0', '9', 'e', '-', '.', 'x', 'n', '\0', '&', '"'};
+    uint32_t state = 12345u;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    coretest::LogCatcher quiet;
+    for (int i = 0; i < 2000; ++i) {
+        std::string xml = base;
+        int edits = 1 + int(next() % 8);
+        for (int e = 0; e < edits; ++e) {
+            std::size_t at = next() % xml.size();
+            switch (next() % 3) {
+                case 0: xml[at] = junk[next() % sizeof junk]; break;
+                case 1: xml.erase(at, 1 + next() % 12); break;
+                default: xml.resize(at + 1); break;
+            }
+            if (xml.empty()) xml = "<";
+        }
+        ParticleConfig c;
+        ParticlePlistReader::readString(xml, c);
+        expectSane(c);
+    }
+}
+
 TEST(ParticlePlistReaderTest, EmbeddedTextureDataIsIgnored) {
     ParticleConfig c;
     LogCatcher logs;

@@ -70,7 +70,7 @@ protected:
 TEST_F(ParticleSystemQuadTest, AllParticlesGoOutInOneDrawCall) {
     ParticleSystemQuad* s = ParticleSystemQuad::create(still(500));
     scene->addChild(s);
-    frames(3);
+    frames(6);  // 100 a frame
     ASSERT_EQ(s->getParticleCount(), 500);
     EXPECT_EQ(backend.stats().drawCalls, 1u);
     EXPECT_EQ(backend.stats().vertices, 2000u);
@@ -177,6 +177,11 @@ TEST_F(ParticleSystemQuadTest, MissingTextureFallsBackToTheSoftDot) {
     ParticleSystemQuad* s = ParticleSystemQuad::create("fx.plist");
     EXPECT_EQ(s->getTexture(), ParticleSystemQuad::getDefaultTexture());
     EXPECT_TRUE(logs.contains("nowhere.png"));
+    // More effects from the same file neither read it nor complain again.
+    std::size_t logged = logs.lines.size();
+    ParticleSystemQuad::create("fx.plist");
+    ParticleSystemQuad::create("fx.plist");
+    EXPECT_EQ(logs.lines.size(), logged);
     s->setTexture("real.png");
     EXPECT_EQ(s->getTexture(), TextureCache::getInstance()->addImage("real.png"));
     s->setTexture(nullptr);
@@ -191,6 +196,7 @@ TEST_F(ParticleSystemQuadTest, MissingTextureFallsBackToTheSoftDot) {
 }
 
 TEST_F(ParticleSystemQuadTest, SteadyFramesAllocateNothing) {
+    director->setRenderBackend(nullptr);  // the recorder itself allocates
     ParticleFireworks* fireworks = ParticleFireworks::createWithTotalParticles(800);
     fireworks->setDuration(ParticleSystem::DURATION_INFINITY);
     fireworks->setPosition(200, 100);
@@ -201,7 +207,7 @@ TEST_F(ParticleSystemQuadTest, SteadyFramesAllocateNothing) {
     scene->addChild(bike);
     ParticleRain* rain = ParticleRain::create();
     scene->addChild(rain);
-    frames(60);  // warm up: the renderer's buffers reach their size
+    frames(240);  // warm up: every system full, the renderer's buffers at their size
     startCountingAllocations();
     for (int i = 0; i < 120; ++i) {
         bike->setPosition(float(i), 0.f);
@@ -232,9 +238,10 @@ TEST_F(ParticleSystemQuadTest, PresetsCreateWithTheirTotalsAndEmit) {
     for (ParticleSystemQuad* s : sized) EXPECT_GT(s->getParticleCount(), 0);
 
     // Fireworks end, so a show set to remove itself goes.
-    sized[0]->setAutoRemoveOnFinish(true);
+    RefPtr<ParticleSystemQuad> show(sized[0]);
+    show->setAutoRemoveOnFinish(true);
     frames(60 * 6);
-    EXPECT_EQ(sized[0]->getParent(), nullptr);
+    EXPECT_EQ(show->getParent(), nullptr);
     // Weather spans the window's width from its top-middle placement.
     EXPECT_GE(sized[2]->getPosVar().x * (coretest::kWinHeight / 640.f),
               coretest::kWinWidth * 0.5f);

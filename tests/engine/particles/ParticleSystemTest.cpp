@@ -239,6 +239,9 @@ TEST_F(ParticleSystemTest, BadPlistStillGivesAUsableSystem) {
     LogCatcher logs;
     ParticleSystemQuad* s = ParticleSystemQuad::create("bad.plist");
     ASSERT_NE(s, nullptr);
+    std::size_t logged = logs.lines.size();
+    ParticleSystemQuad::create("bad.plist");  // a bad file is reported once
+    EXPECT_EQ(logs.lines.size(), logged);
     ParticleSystemQuad* missing = ParticleSystemQuad::create("missing.plist");
     ASSERT_NE(missing, nullptr);
     EXPECT_TRUE(logs.contains("bad.plist"));

@@ -20,7 +20,7 @@ inline constexpr const char* kObjectScene = R"({
       {"sensor": true, "density": 1, "circle": {"radius": 0.5, "center": 0}}]},
     {"name": "finish", "type": 0, "position": {"x": 30, "y": 2}, "fixture": [
       {"sensor": true, "polygon": {"vertices": {"x": [-0.5, 0.5, 0.5, -0.5], "y": [-2, -2, 2, 2]}}}]},
-    {"name": "plank", "type": 2, "position": {"x": 40, "y": 3}, "angle": 0.5, "fixture": [
+    {"name": "plank", "type": 2, "awake": true, "position": {"x": 40, "y": 3}, "angle": 0.5, "fixture": [
       {"density": 1, "polygon": {"vertices": {"x": [-1, 1, 1, -1], "y": [-0.1, -0.1, 0.1, 0.1]}}}]}
   ],
   "image": [

@@ -70,10 +70,14 @@ void Environment::writeText(const std::string& name, const std::string& text) co
 }
 
 void Environment::writePng(const std::string& name, int w, int h) const {
+    writePixels(name, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 200), w, h);
+}
+
+void Environment::writePixels(const std::string& name, const std::vector<uint8_t>& rgba, int w,
+                              int h) const {
     const std::filesystem::path p = _root / name;
     std::filesystem::create_directories(p.parent_path());
-    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 200);
-    eng::PngWriter::write(p.string(), px, w, h);
+    eng::PngWriter::write(p.string(), rgba, w, h);
 }
 
 int Environment::logCount(const std::string& needle) const {

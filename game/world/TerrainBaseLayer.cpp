@@ -1,0 +1,577 @@
+#include "game/world/TerrainBaseLayer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerTouchAllAtOnce.h"
+#include "engine/files/FileUtils.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/particles/ParticleFireworks.h"
+#include "engine/particles/ParticleSystemQuad.h"
+#include "engine/scene/Sprite.h"
+#include "game/data/LevelDef.h"
+#include "game/data/SafeJson.h"
+#include "game/data/TerrainSectionDef.h"
+#include "game/riders/BaseHero.h"
+#include "game/world/BodyTag.h"
+#include "game/world/EnterTerrainSectionData.h"
+#include "game/world/GameObject.h"
+#include "game/world/RaysCastCallback.h"
+#include "game/world/WorldUnits.h"
+#include "game/world/objects/GameObjectFactory.h"
+#include "game/world/terrain/Terrain.h"
+#include "rube/b2dJson.h"
+#include "rube/b2dJsonImage.h"
+
+namespace {
+
+constexpr float kGravityY = -9.8f;
+// Points of world height that fill the window at the start zoom: 1 / 277.4.
+constexpr double kScalePerWindowPoint = 0.00360440715;
+// The first section's entry sensor is pushed forward and made solid: a wall
+// behind the bike's start.
+constexpr float kStartSensorShift = 2.5f;
+// Zoom rays: five, 1 m apart ahead of the hero, cast this far down (m).
+constexpr int kZoomRays = 5;
+constexpr float kZoomRayLength = 100000.0f;
+constexpr int kParticleZOrder = 10;
+constexpr int kFireworksParticles = 800;
+
+// An int from a float that may be huge or not finite.
+int truncateToInt(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+TerrainBaseLayer::TerrainBaseLayer() {
+    eng::NotificationCenter::getInstance()->addObserver(
+        this, EnterTerrainSectionData::kNotificationName,
+        [this](eng::Ref* sender) { onEnterNewTerrainSection(sender); });
+}
+
+TerrainBaseLayer::~TerrainBaseLayer() {
+    eng::NotificationCenter::getInstance()->removeAllObservers(this);
+    unscheduleUpdate();
+    clear();
+}
+
+// ---------------------------------------------------------------- initialisation
+
+bool TerrainBaseLayer::init(LevelDef& level) {
+    heroId = level.heroId;
+    std::vector<TerrainSectionDef*> sections = level.sectionPointers();
+    return init(sections, level.heroId);
+}
+
+bool TerrainBaseLayer::init(std::vector<TerrainSectionDef*>& sections, std::string id) {
+    if (!id.empty()) heroId = id;
+    sectionDefs = sections;
+    std::vector<std::string> files;
+    files.reserve(sections.size());
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        if (!sections[i]) eng::log("TerrainBaseLayer: section %zu has no definition", i);
+        files.push_back(sections[i] ? sections[i]->jsonfile : std::string());
+    }
+    std::string texture = (!sections.empty() && sections[0]) ? sections[0]->imgfile : std::string();
+    return init(texture, files);
+}
+
+bool TerrainBaseLayer::init(std::string textureFile, std::vector<std::string>& sceneFiles) {
+    if (!_init()) return false;
+    b2dJson json;
+    createTerrain(textureFile, sceneFiles, json);
+    scheduleUpdate();
+    return true;
+}
+
+bool TerrainBaseLayer::_init() {
+    if (!eng::Layer::init()) return false;
+    // The camera sets position and scale as "world origin on screen" and
+    // "points per layer point": both need the lower-left anchor.
+    setAnchorPoint(eng::Vec2::ANCHOR_BOTTOM_LEFT);
+    setIgnoreAnchorPointForPosition(true);
+
+    touchListener = eng::EventListenerTouchAllAtOnce::create();
+    touchListener->onTouchesBegan = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchesBegan(t, e);
+    };
+    touchListener->onTouchesMoved = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchesMoved(t, e);
+    };
+    touchListener->onTouchesEnded = [this](const std::vector<eng::Touch*>& t, eng::Event* e) {
+        onTouchesEnded(t, e);
+    };
+    touchListener->onTouchesCancelled = [this](const std::vector<eng::Touch*>& t,
+                                               eng::Event* e) { onTouchesCancelled(t, e); };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener, this);
+
+    setupWorld();
+    return true;
+}
+
+void TerrainBaseLayer::onTouchesCancelled(const std::vector<eng::Touch*>& touches,
+                                          eng::Event* event) {
+    onTouchesEnded(touches, event);
+}
+
+void TerrainBaseLayer::setupWorld() {
+    world = std::make_unique<b2World>(b2Vec2(0.0f, kGravityY));
+    world->SetContactListener(this);
+    initialScale = initialWorldScale();
+    setScale(initialScale);
+}
+
+float TerrainBaseLayer::initialWorldScale() {
+    const double height = eng::Director::getInstance()->getWinSize().height;
+    return static_cast<float>(height * kScalePerWindowPoint);
+}
+
+// ---------------------------------------------------------------- terrain and sections
+
+void TerrainBaseLayer::createTerrain(std::string textureFile, std::vector<std::string>& sceneFiles,
+                                     b2dJson& json) {
+    _sceneFiles = sceneFiles;
+    Terrain* made = Terrain::create(textureFile, sceneFiles, world.get());
+    if (made) {
+        terrain = made;
+        addChild(terrain);
+    } else {
+        eng::log("TerrainBaseLayer: ground not built (texture %s, %zu section files)",
+                 textureFile.c_str(), sceneFiles.size());
+    }
+    if (sectionsOnDemand) {
+        if (!sceneFiles.empty()) processTerrainsObject(sceneFiles[0], 0);
+        if (sceneFiles.size() >= 2) finishDistanceFromLastFile(sceneFiles.back());
+    } else {
+        processTerrainsObjects(sceneFiles);
+    }
+    afterLoadProcessing(&json);
+}
+
+void TerrainBaseLayer::finishDistanceFromLastFile(const std::string& fileName) {
+    const Json::Value root = loadJsonWorldValue(fileName);
+    const Json::Value& images = SafeJson::member(root, "image");
+    const unsigned count = SafeJson::listSize(images);
+    for (unsigned i = 0; i < count; ++i) {
+        const Json::Value& image = images[i];
+        if (image.isNull()) break;
+        if (SafeJson::getString(image, "name") != "finish") continue;
+        const Json::Value& bodyIndex = SafeJson::member(image, "body");
+        const Json::Value& bodyValue =
+            bodyIndex.isInt() && bodyIndex.asInt() >= 0
+                ? SafeJson::at(SafeJson::member(root, "body"), bodyIndex.asUInt())
+                : SafeJson::member(root, "no body");
+        if (bodyValue.isObject()) {
+            const std::vector<Terrain::SectionInfo*>* infos =
+                terrain ? &terrain->getSectionInfos() : nullptr;
+            const double sectionStart =
+                infos && infos->size() >= 2 ? (*infos)[infos->size() - 2]->endX : 0.0;
+            const double x = b2dJson::jsonToVec("position", bodyValue).x;
+            distanceToFinishline = truncateToInt((x + sectionStart) * 10.0);
+        } else {
+            eng::log("TerrainBaseLayer: %s: \"finish\" image has no body; finish distance "
+                     "is set when the finish line is made", fileName.c_str());
+        }
+        break;
+    }
+}
+
+void TerrainBaseLayer::loadRUBEFile(std::string fileName, std::string& errorMsg, b2dJson* json,
+                                    b2World* target) {
+    errorMsg.clear();
+    if (!json || !target) return;
+    const std::string text =
+        fileName.empty() ? std::string() : eng::FileUtils::getInstance()->getStringFromFile(fileName);
+    if (text.empty()) {
+        errorMsg = "cannot read " + (fileName.empty() ? std::string("(no file)") : fileName);
+        eng::log("TerrainBaseLayer: %s", errorMsg.c_str());
+        return;
+    }
+    if (!json->readFromString(text, errorMsg, target)) {
+        eng::log("TerrainBaseLayer: %s: %s", fileName.c_str(), errorMsg.c_str());
+    }
+    for (const std::string& skipped : json->getSkipped()) {
+        eng::log("TerrainBaseLayer: %s: skipped %s", fileName.c_str(), skipped.c_str());
+    }
+}
+
+Json::Value TerrainBaseLayer::loadJsonWorldValue(std::string fileName) {
+    Json::Value root;
+    if (!SafeJson::parseFile(fileName, root)) return Json::Value();
+    return root;
+}
+
+void TerrainBaseLayer::processTerrainsObject(std::string fileName, int index) {
+    if (!world) return;
+    const std::vector<Terrain::SectionInfo*>* infos =
+        terrain ? &terrain->getSectionInfos() : nullptr;
+    const int infoCount = infos ? static_cast<int>(infos->size()) : 0;
+    if (index >= 0 && index < infoCount) (*infos)[static_cast<std::size_t>(index)]->created = true;
+    const float dx = (index > 0 && index - 1 < infoCount)
+                         ? (*infos)[static_cast<std::size_t>(index - 1)]->endX
+                         : 0.0f;
+
+    b2dJson json;
+    std::string error;
+    loadRUBEFile(fileName, error, &json, world.get());
+
+    std::vector<b2dJsonImage*> images;
+    json.getAllImages(images);
+
+    // The merged ground stands in for the section's own ground chain.
+    b2Body* ownGround = json.getBodyByName("terrain");
+    if (ownGround) {
+        // Pictures drawn on that body stay where they were, now fixed in the world.
+        for (b2dJsonImage* image : images) {
+            if (image->body != ownGround) continue;
+            image->center = ownGround->GetWorldPoint(image->center);
+            image->angle += ownGround->GetAngle();
+            image->body = nullptr;
+        }
+        BodyTag::detach(ownGround);
+        world->DestroyBody(ownGround);
+    }
+
+    b2Body* sensor = json.getBodyByName("enterSectionSensor");
+    if (!sensor) {
+        eng::log("TerrainBaseLayer: %s has no \"enterSectionSensor\"; section %d is not "
+                 "reported on entry", fileName.c_str(), index);
+    } else if (index == 0) {
+        sensor->SetTransform(sensor->GetPosition() + b2Vec2(kStartSensorShift, 0.0f),
+                             sensor->GetAngle());
+        if (b2Fixture* first = sensor->GetFixtureList()) first->SetSensor(false);
+    } else {
+        BodyTag::attach(sensor, index, 0, BodyTag::kSectionSensor);
+    }
+
+    for (b2dJsonImage* image : images) {
+        if (!image->body) image->center.x += dx;
+    }
+    std::vector<b2Body*> bodies;
+    json.getAllBodies(bodies);
+    for (b2Body* b : bodies) {
+        if (b == ownGround) continue;
+        b->SetTransform(b2Vec2(b->GetPosition().x + dx, b->GetPosition().y), b->GetAngle());
+    }
+
+    processB2dJson(json, index);
+}
+
+void TerrainBaseLayer::processTerrainsObjects(std::vector<std::string>& sceneFiles) {
+    for (std::size_t i = 0; i < sceneFiles.size(); ++i) {
+        processTerrainsObject(sceneFiles[i], static_cast<int>(i));
+    }
+}
+
+void TerrainBaseLayer::processB2dJson(b2dJson& json, int index) {
+    std::vector<b2dJsonImage*> images;
+    json.getAllImages(images);
+    for (b2dJsonImage* image : images) createGameObject(image);
+}
+
+void TerrainBaseLayer::createSectionOnDemand() {
+    if (!sectionsOnDemand || !terrain || !hero) return;
+    const std::vector<Terrain::SectionInfo*>& infos = terrain->getSectionInfos();
+    const int c = currentSection;
+    const int count = static_cast<int>(infos.size());
+    if (c < 0 || c + 1 >= count) return;
+    if (infos[static_cast<std::size_t>(c + 1)]->created) return;
+    const Terrain::SectionInfo& current = *infos[static_cast<std::size_t>(c)];
+    const float halfWay = current.startX + (current.endX - current.startX) * 0.5f;
+    if (!(hero->getWorldBodyPosition().x > halfWay)) return;
+    const std::size_t next = static_cast<std::size_t>(c + 1);
+    processTerrainsObject(next < _sceneFiles.size() ? _sceneFiles[next] : std::string(), c + 1);
+}
+
+void TerrainBaseLayer::onEnterNewTerrainSection(eng::Ref* sender) {
+    auto* data = dynamic_cast<EnterTerrainSectionData*>(sender);
+    if (!data) {
+        eng::log("TerrainBaseLayer: section entry without its data ignored");
+        return;
+    }
+    currentSection = data->sectionIndex;
+    if (currentSection < 0 || currentSection >= static_cast<int>(sectionDefs.size())) return;
+    TerrainSectionDef* def = sectionDefs[static_cast<std::size_t>(currentSection)];
+    if (!def || !terrain || def->imgfile == terrain->getTextureFile()) return;
+    terrain->createSprite(def->imgfile);
+    onTerrainSectionChanged(data, def);
+}
+
+// ---------------------------------------------------------------- game objects
+
+GameObject* TerrainBaseLayer::createGameObject(b2dJsonImage* image) {
+    if (!image) return nullptr;
+    GameObject* object = GameObjectFactory::createGameObjectForImage(image);
+    if (!object) {
+        eng::log("TerrainBaseLayer: image %s (%s) not made into an object", image->name.c_str(),
+                 image->file.c_str());
+        return nullptr;
+    }
+    addChild(object, truncateToInt(image->renderOrder));
+    if (image->name == "finish") {
+        if (image->body) {
+            distanceToFinishline = truncateToInt(image->body->GetPosition().x * 10.0);
+        } else {
+            // Without a body nothing can touch it; show it, and measure to where it is drawn.
+            eng::log("TerrainBaseLayer: \"finish\" image without a body; the finish line "
+                     "cannot be touched");
+            distanceToFinishline = truncateToInt(image->center.x * 10.0);
+        }
+    }
+    if (image->file.find("Bonuses/anim/") != std::string::npos) ++bonusCount;
+    setUpSprite(object, image);
+    if (image->body) {
+        if (image->file.find("bridge_plank.png") != std::string::npos) {
+            BodyTag::attach(image->body, -1, 0, BodyTag::kBridgePlank);
+        } else if (image->file.find("ramp.png") != std::string::npos) {
+            BodyTag::attach(image->body, -1, 0, BodyTag::kRamp);
+        }
+    }
+    afterProcessGameObject(object, image);
+    return object;
+}
+
+void TerrainBaseLayer::setUpSprite(GameObject* object, b2dJsonImage* image) {
+    auto* sprite = dynamic_cast<eng::Sprite*>(object->getFirstChild());
+    if (!sprite) return;
+    const eng::Texture2D* texture = sprite->getTexture();
+    const int pixelsHigh = texture ? texture->getPixelsHigh() : 0;
+    // No content scaling on our hosts: one point per texture pixel.
+    const float contentScaleFactor = 1.0f;
+    if (pixelsHigh > 0) {
+        sprite->setScale(image->scale / (contentScaleFactor * static_cast<float>(pixelsHigh)) *
+                         world_units::kPointsPerMetre);
+    }
+    sprite->setFlippedX(image->flip);
+    auto channel = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+    sprite->setColor(eng::Color3B(channel(image->colorTint[0]), channel(image->colorTint[1]),
+                                  channel(image->colorTint[2])));
+    sprite->setOpacity(channel(image->colorTint[3]));
+    if (!image->body) {
+        sprite->setPosition(image->center.x * world_units::kPointsPerMetre,
+                            image->center.y * world_units::kPointsPerMetre);
+    }
+}
+
+void TerrainBaseLayer::removeGameObject(GameObject* object) {
+    if (!object) return;
+    object->b2DestroyBody();
+    if (object == static_cast<GameObject*>(hero)) hero = nullptr;
+    removeChild(object, true);
+}
+
+bool TerrainBaseLayer::isAutoRemoveable(GameObject* object) {
+    if (!object || !sectionsOnDemand || currentSection < 0 || !terrain) return false;
+    if (!object->isOffscreenReleasable()) return false;
+    const std::vector<Terrain::SectionInfo*>& infos = terrain->getSectionInfos();
+    if (currentSection >= static_cast<int>(infos.size())) return false;
+    const Terrain::SectionInfo& s = *infos[static_cast<std::size_t>(currentSection)];
+    const double behind =
+        static_cast<double>(s.startX) - (static_cast<double>(s.endX) - s.startX) * 0.25;
+    return static_cast<double>(object->getWorldBodyPosition().x) < behind;
+}
+
+// ---------------------------------------------------------------- per frame
+
+void TerrainBaseLayer::update(float dt) {
+    if (!world) return;
+    world->Step(timeStep, world_units::kVelocityIterations, world_units::kPositionIterations);
+    OnAfterStep();
+    zoomIfNeeded();
+    const eng::Vec2 f = getFollowBodyPosition();
+    const float s = getScale();
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    setPosition(win.width * 0.25f - s * f.x, win.height * 0.5f - s * f.y);
+    if (terrain) terrain->setOffsetX(f.x);
+    createSectionOnDemand();
+}
+
+void TerrainBaseLayer::snapshotGameObjects(std::vector<GameObject*>& into) {
+    into.clear();
+    for (eng::Node* child : getChildren()) {
+        if (auto* object = dynamic_cast<GameObject*>(child)) {
+            object->retain();
+            into.push_back(object);
+        }
+    }
+}
+
+void TerrainBaseLayer::releaseSnapshot(std::vector<GameObject*>& list) {
+    for (GameObject* object : list) object->release();
+    list.clear();
+}
+
+void TerrainBaseLayer::OnAfterStep() {
+    if (!world) return;
+    snapshotGameObjects(_afterStepList);
+    for (GameObject* object : _afterStepList) {
+        // An earlier object's after-step work may already have taken it away.
+        if (object->getParent() != this) continue;
+        if (object->getState() == GameObjectState::Finished || isAutoRemoveable(object)) {
+            removeGameObject(object);
+        } else {
+            object->OnAfterStep();
+        }
+    }
+    releaseSnapshot(_afterStepList);
+}
+
+template <class Call>
+void TerrainBaseLayer::dispatchContact(Call call) {
+    // Box2D does not nest its callbacks, but a handler might step another
+    // world: then use a list of its own.
+    std::vector<GameObject*> nested;
+    std::vector<GameObject*>& list = _dispatching ? nested : _dispatchList;
+    const bool outer = !_dispatching;
+    _dispatching = true;
+    snapshotGameObjects(list);
+    for (GameObject* object : list) {
+        if (object->getState() != GameObjectState::Finished) call(object);
+    }
+    releaseSnapshot(list);
+    if (outer) _dispatching = false;
+}
+
+void TerrainBaseLayer::BeginContact(b2Contact* contact) {
+    dispatchContact([contact](GameObject* o) { o->BeginContact(contact); });
+}
+
+void TerrainBaseLayer::EndContact(b2Contact* contact) {
+    dispatchContact([contact](GameObject* o) { o->EndContact(contact); });
+}
+
+void TerrainBaseLayer::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
+    dispatchContact([contact, oldManifold](GameObject* o) { o->PreSolve(contact, oldManifold); });
+}
+
+void TerrainBaseLayer::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
+    dispatchContact([contact, impulse](GameObject* o) { o->PostSolve(contact, impulse); });
+}
+
+void TerrainBaseLayer::zoomIfNeeded() {
+    if (!hero || !world) return;
+    const b2Body* heroBody = hero->getBody();
+    if (!heroBody) return;
+    const b2Vec2 p = heroBody->GetPosition();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    const b2Body* ground = terrain ? terrain->getBody() : nullptr;
+    RaysCastCallback callback;
+    float height = 0.0f;
+    for (int i = 1; i <= kZoomRays; ++i) {
+        const float x = p.x + static_cast<float>(i);
+        world->RayCast(&callback, b2Vec2(x, p.y), b2Vec2(x, p.y - kZoomRayLength));
+        if (callback.fixture && ground && callback.fixture->GetBody() == ground) {
+            height = std::fabs(p.y - callback.point.y) * world_units::kPointsPerMetre;
+        }
+    }
+    float scale = initialScale;
+    // No ground below (height 0) keeps the start zoom.
+    if (height > 0.0f) scale = initialScale - (1.0f - 4.0f / (height / 20.0f));
+    if (scale > initialScale) scale = initialScale;
+    if (scale < kMinimumScale) scale = kMinimumScale;
+    setScale(scale);
+}
+
+// ---------------------------------------------------------------- hero and queries
+
+void TerrainBaseLayer::addHero(BaseHero* newHero) {
+    if (hero) removeChild(hero, true);
+    hero = newHero;
+    if (hero) addChild(hero);
+}
+
+void TerrainBaseLayer::setHandleUserIntput(bool handle) {
+    handleUserInput = handle;
+    if (hero) hero->setHandleUserInput(handle);
+}
+
+int TerrainBaseLayer::getHeroTraveledDistance() const {
+    return hero ? hero->getTraveledDistance() : 0;
+}
+
+eng::Vec2 TerrainBaseLayer::getFollowBodyPosition() const {
+    return hero ? hero->getFollowBodyPosition() : eng::Vec2();
+}
+
+b2Vec2 TerrainBaseLayer::screenToWorld(const eng::Vec2& viewPoint) const {
+    const float winHeight = eng::Director::getInstance()->getWinSize().height;
+    const float s = getScale();
+    return b2Vec2((viewPoint.x - getPositionX()) / s,
+                  (winHeight - viewPoint.y - getPositionY()) / s);
+}
+
+eng::Vec2 TerrainBaseLayer::worldToScreen(const b2Vec2& layerPoint) const {
+    const float winHeight = eng::Director::getInstance()->getWinSize().height;
+    const float s = getScale();
+    return eng::Vec2(layerPoint.x * s + getPositionX(),
+                     winHeight - (layerPoint.y * s + getPositionY()));
+}
+
+// ---------------------------------------------------------------- particles
+
+void TerrainBaseLayer::createFireworksParticle(const eng::Vec2& position) {
+    eng::ParticleFireworks* fireworks =
+        eng::ParticleFireworks::createWithTotalParticles(kFireworksParticles);
+    if (!fireworks) return;
+    fireworks->setTexture("particles/stars2.png");
+    addParticle(fireworks, position);
+}
+
+void TerrainBaseLayer::createBonusExplodingParticleOnce(const eng::Vec2& position) {
+    addParticle(eng::ParticleSystemQuad::create("particles/BonusExploding.plist"), position);
+}
+
+void TerrainBaseLayer::createExplodingRingParticleOnce(const eng::Vec2& position) {
+    addParticle(eng::ParticleSystemQuad::create("particles/ExplodingRing.plist"), position);
+}
+
+void TerrainBaseLayer::addParticle(eng::ParticleSystem* particles, const eng::Vec2& position) {
+    if (!particles) return;
+    particles->setPosition(position);
+    particles->setAutoRemoveOnFinish(true);
+    addChild(particles, kParticleZOrder);
+}
+
+// ---------------------------------------------------------------- life
+
+void TerrainBaseLayer::pause() {
+    for (eng::Node* child : getChildren()) {
+        auto* object = dynamic_cast<GameObject*>(child);
+        if (object && object->getState() != GameObjectState::Finished) object->pause();
+    }
+    eng::Layer::pause();
+}
+
+void TerrainBaseLayer::resume() {
+    for (eng::Node* child : getChildren()) {
+        auto* object = dynamic_cast<GameObject*>(child);
+        if (object && object->getState() != GameObjectState::Finished) object->resume();
+    }
+    eng::Layer::resume();
+}
+
+void TerrainBaseLayer::clear() {
+    // Children first: a rider or particle letting go of its bodies must still
+    // find the world.
+    removeAllChildrenWithCleanup(true);
+    terrain = nullptr;
+    hero = nullptr;
+    if (world) {
+        BodyTag::detachAll(world.get());
+        world->SetContactListener(nullptr);
+        world.reset();
+    }
+    bonusCount = 0;
+    sectionDefs.clear();
+    _sceneFiles.clear();
+}
