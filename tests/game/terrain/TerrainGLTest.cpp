@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kSize = 256;
+constexpr float kSizePoints = 256.0f;
 
 // A hidden window with a GL 2.1 context, or why there is none.
 class GLWindow {
@@ -56,7 +57,7 @@ public:
 TEST(TerrainGL, BandRepeatsItsTextureWithoutSeams) {
     GLWindow gl;
     if (!gl.error.empty()) GTEST_SKIP() << "no GL window: " << gl.error;
-    terraintest::Environment env(float(kSize), float(kSize));
+    terraintest::Environment env(kSizePoints, kSizePoints);
 
     // 16 x 16: red left half, blue right half, so t = 16.
     std::vector<uint8_t> texels(16 * 16 * 4);

@@ -248,7 +248,7 @@ TEST_F(TerrainBaseLayerTest, ZoomFollowsTheHeightAboveTheGroundAhead) {
         {10.0f, 1.25f, 2.0f},                           // 40 points: never above the start zoom
         {10.0f, 30.0f, 2.0f - (1.0f - 4.0f / 48.0f)},   // 960 points
         {100.0f, 5.0f, 2.0f},                           // no ground ahead
-        {33.0f, 5.0f, 1.5f},                            // only the nearer rays hit
+        {37.5f, 5.0f, 1.5f},                            // the ground ends under the rays
         {10.0f, 2000.0f, 1.0f + 4.0f / 3200.0f},
     };
     for (const Case& c : cases) {
