@@ -9,17 +9,17 @@ OUTPUT = "templates/terrains/bumps.json"
 def build():
     g = Ground()
     g.flat(13)
-    for _ in range(8):
-        g.hill(5, 0.5)
+    for _ in range(7):
+        g.hill(6, 0.35)
     g.flat(10)
-    for _ in range(6):
-        g.hill(7, 0.9)
+    for _ in range(5):
+        g.hill(9, 0.7)
     g.flat(8)
     for _ in range(4):
-        g.hill(10, 1.4)
+        g.hill(12, 1.1)
     g.flat(8)
     for _ in range(6):
-        g.hill(6, 0.6)
+        g.hill(7, 0.45)
     g.hill(24, 2.0).flat(12)
     s = new_section(g, 202, OUTPUT)
     s.coin_row(56.0, 4)

@@ -8,8 +8,11 @@ for the bike. Physical outlines follow the pictures' drawn shapes (the pixel
 sizes below are those of the art in content/art/props.py).
 """
 
+import math
+
 from ground import BASE_Y
-from scene import (DYNAMIC, STATIC, Fixture, box_shape, circle_shape, polygon_shape)
+from scene import (DYNAMIC, STATIC, Fixture, box_shape, chain_shape, circle_shape,
+                   polygon_shape)
 
 # Drawing order: behind the ground band, behind the bike, in front of it.
 Z_CLOUD = -20
@@ -82,7 +85,6 @@ class Section:
     # --- the parts every section has ----------------------------------------
 
     def terrain_body(self):
-        from scene import chain_shape
         fix = Fixture("ground", chain_shape(self.ground.points), GROUND_FRICTION, 0.0)
         self.scene.body("terrain", STATIC, 0.0, 0.0, [fix])
 
@@ -163,29 +165,41 @@ class Section:
                          (RAMP_TIP[1] - 64.0) * px, 128.0 * px, body=b, render_order=Z_PROP)
         return length
 
-    def bridge(self, x0, x1, deck_y, plank_length=1.25):
-        """Planks hinged end to end from x0 to x1 with their tops at deck_y."""
+    def bridge(self, x0, x1, deck_y, plank_length=1.25, sag=0.0, bend=0.0):
+        """Planks hinged end to end from x0 to x1, their tops at deck_y at both ends
+        and hanging `sag` lower in the middle: laid out in the shape they settle in."""
         count = max(2, int(round((x1 - x0) / plank_length)))
-        length = (x1 - x0) / count
-        board = length / PLANK_BOARD[0]          # picture width for that board
+        hinges = []
+        for i in range(count + 1):
+            t = i / float(count)
+            hinges.append((x0 + (x1 - x0) * t, deck_y - sag * 4.0 * t * (1.0 - t)))
+        step = (x1 - x0) / count
+        board = step / PLANK_BOARD[0]            # picture width for that board
         pic_h = board / PLANK_ASPECT
         thick = pic_h * PLANK_BOARD[1]
-        y = deck_y - thick / 2.0
-        left = self.scene.body("bridgeAnchor", STATIC, x0, y, [])
-        prev = left
+        # Hinges run along the planks' centre lines, half a board below the deck.
+        hinges = [(x, y - thick / 2.0) for x, y in hinges]
+        prev = self.scene.body("bridgeAnchor", STATIC, hinges[0][0], hinges[0][1], [])
         prev_anchor = (0.0, 0.0)
+        prev_angle = 0.0
         for i in range(count):
-            cx = x0 + length * (i + 0.5)
+            (ax, ay), (bx, by) = hinges[i], hinges[i + 1]
+            length = math.hypot(bx - ax, by - ay)
+            angle = math.atan2(by - ay, bx - ax)
             fix = Fixture("plank", box_shape(length / 2.0, thick / 2.0), 0.9, PLANK_DENSITY)
-            b = self.scene.body("bridgePlank", DYNAMIC, cx, y, [fix], angular_damping=0.3,
-                                linear_damping=0.05)
+            b = self.scene.body("bridgePlank", DYNAMIC, (ax + bx) / 2.0, (ay + by) / 2.0, [fix],
+                                angle=angle, angular_damping=0.3, linear_damping=0.05)
             self.scene.image("plank", PLANK, PLANK_ASPECT, 0.0, 0.0, pic_h, body=b,
                              render_order=Z_PROP)
-            self.scene.revolute("bridgeHinge", prev, b, prev_anchor, (-length / 2.0, 0.0))
+            self.scene.revolute("bridgeHinge", prev, b, prev_anchor, (-length / 2.0, 0.0),
+                                ref_angle=angle - prev_angle, lower=-bend, upper=bend,
+                                limit=bend > 0.0)
+            prev_angle = angle
             prev = b
             prev_anchor = (length / 2.0, 0.0)
-        right = self.scene.body("bridgeAnchor", STATIC, x1, y, [])
-        self.scene.revolute("bridgeHinge", prev, right, prev_anchor, (0.0, 0.0))
+        right = self.scene.body("bridgeAnchor", STATIC, hinges[-1][0], hinges[-1][1], [])
+        self.scene.revolute("bridgeHinge", prev, right, prev_anchor, (0.0, 0.0),
+                            ref_angle=-prev_angle, lower=-bend, upper=bend, limit=bend > 0.0)
 
     def finish_line(self, x):
         """The finish gate: a tall sensor post the whole bike passes through."""

@@ -112,8 +112,8 @@ class Scene:
         })
         return len(self.bodies) - 1
 
-    def revolute(self, name, body_a, body_b, anchor_a, anchor_b, lower=0.0, upper=0.0,
-                 limit=False):
+    def revolute(self, name, body_a, body_b, anchor_a, anchor_b, ref_angle=0.0, lower=0.0,
+                 upper=0.0, limit=False):
         self.joints.append({
             "type": "revolute",
             "name": name,
@@ -122,7 +122,7 @@ class Scene:
             "anchorA": vec(*anchor_a),
             "anchorB": vec(*anchor_b),
             "collideConnected": False,
-            "refAngle": 0.0,
+            "refAngle": num(ref_angle),
             "enableLimit": bool(limit),
             "lowerLimit": num(lower),
             "upperLimit": num(upper),

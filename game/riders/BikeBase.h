@@ -105,8 +105,10 @@ protected:
     b2Body* findBody(b2dJson* json, const char* name) const;
     // Looks up `names` into `out`, logging each one the scene lacks.
     void findJoints(b2dJson* json, const char* const* names, int count, b2Joint** out) const;
-    // Destroys a joint of this bike once; clears the slot.
+    // Destroys a joint of this bike once; clears the slot and, through
+    // forgetJoint, every other field that names the same joint.
     void destroyJoint(b2Joint*& joint);
+    virtual void forgetJoint(b2Joint* joint);
     void destroyCrashSensor();
     // The per-frame scan of dirtContacts.
     void checkParticleContacts(int particleType);

@@ -69,6 +69,7 @@ protected:
     void startIdle();
     void startBoost();
     void setSmokeTotal(int total);
+    void forgetJoint(b2Joint* joint) override;
 
     eng::ParticleSystemQuad* smoke = nullptr;  // child
     b2Body* tailpipe = nullptr;

@@ -86,7 +86,7 @@ public:
     // Hook after createGameObject made and set up an object.
     virtual void afterProcessGameObject(GameObject* object, b2dJsonImage* image) {}
     virtual void setupWorld();
-    // Points per point of layer: about 277.4 points of world height fill the window.
+    // Start zoom from the window height: about 277.4 points of world fill it.
     virtual float initialWorldScale();
 
     // --- terrain and sections ---

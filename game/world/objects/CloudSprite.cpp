@@ -13,8 +13,8 @@ CloudSprite* CloudSprite::create() {
 bool CloudSprite::init(b2dJsonImage* image) {
     b2Sprite::init(image);
     if (eng::Node* sprite = getFirstChild()) {
-        sprite->runAction(eng::RepeatForever::create(
-            eng::MoveBy::create(kDriftTime, eng::Vec2(kDriftX, 0.0f))));
+        sprite->runAction(
+            eng::RepeatForever::create(eng::MoveBy::create(kDriftTime, eng::Vec2(kDriftX, 0.0f))));
     }
     return true;
 }

@@ -6,8 +6,8 @@
 // A cloud drifting steadily to the left, 30 points a second.
 class CloudSprite : public b2Sprite {
 public:
-    static constexpr float kDriftX = -15.0f;    // points per step
-    static constexpr float kDriftTime = 0.5f;   // s per step
+    static constexpr float kDriftX = -15.0f;   // points per step
+    static constexpr float kDriftTime = 0.5f;  // s per step
 
     static CloudSprite* create();
 

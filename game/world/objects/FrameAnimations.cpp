@@ -56,16 +56,16 @@ eng::Animation* FrameAnimations::row(const std::string& file, float side, float 
     const float w = float(texture->getPixelsWide());
     const float h = float(texture->getPixelsHigh());
     if (!(side >= 1.0f) || !std::isfinite(side) || side > w) {
-        eng::log("FrameAnimations: sheet '%s' (%.0fx%.0f) has no frames of side %.1f",
-                 file.c_str(), w, h, side);
+        eng::log("FrameAnimations: sheet '%s' (%.0fx%.0f) has no frames of side %.1f", file.c_str(),
+                 w, h, side);
         return nullptr;
     }
     const int count = std::min(int(w / side), kMaxFrames);
     std::vector<eng::SpriteFrame*> frames;
     frames.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        frames.push_back(
-            eng::SpriteFrame::create(texture, eng::Rect(float(i) * side, 0.0f, side, std::min(side, h))));
+        frames.push_back(eng::SpriteFrame::create(
+            texture, eng::Rect(float(i) * side, 0.0f, side, std::min(side, h))));
     }
     return eng::Animation::createWithSpriteFrames(frames, frameTime, 1);
 }

@@ -11,9 +11,9 @@ public:
     static constexpr const char* kDefaultNotification = "some object pickup coin";
     static constexpr int kCoinValue = 10;
     static constexpr int kSilverCoinValue = 5;
-    static constexpr float kFrameTime = 0.1f;      // s per animation frame
-    static constexpr float kFadeDelay = 0.2f;      // s
-    static constexpr float kFadeTime = 0.8f;       // s
+    static constexpr float kFrameTime = 0.1f;  // s per animation frame
+    static constexpr float kFadeDelay = 0.2f;  // s
+    static constexpr float kFadeTime = 0.8f;   // s
     static constexpr float kFloatGravityScale = -2.0f;
 
     static b2AnimBonusSprite* create();

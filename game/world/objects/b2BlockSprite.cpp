@@ -46,7 +46,8 @@ void b2BlockSprite::applyDamage(bool playSound) {
     if (sprite) {
         sprite->setScale(sprite->getScaleX() * kDestroyScale, sprite->getScaleY() * kDestroyScale);
         std::vector<eng::FiniteTimeAction*> steps;
-        if (eng::Animation* animation = FrameAnimations::explosion(kDestroySheet, kDestroyFrameTime)) {
+        if (eng::Animation* animation =
+                FrameAnimations::explosion(kDestroySheet, kDestroyFrameTime)) {
             steps.push_back(eng::Animate::create(animation));
         }
         steps.push_back(eng::CallFunc::create([this] { onRemove(); }));

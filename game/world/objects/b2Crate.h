@@ -7,7 +7,8 @@
 class b2Crate : public b2Sprite {
 public:
     static constexpr float kDefaultExplosionThreshold = 20.0f;  // N s, first normal impulse
-    static constexpr const char* kExplosionSheet = "images/obj/Explosions/anim/explosion_frames.png";
+    static constexpr const char* kExplosionSheet =
+        "images/obj/Explosions/anim/explosion_frames.png";
     static constexpr const char* kExplosionSound = "sounds/tnt_explosion.mp3";
     static constexpr float kExplosionFrameTime = 0.1f;  // s
     static constexpr float kExplosionScale = 4.0f;

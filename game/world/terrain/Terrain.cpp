@@ -14,6 +14,7 @@
 #include "game/data/SafeJson.h"
 #include "game/world/BodyTag.h"
 #include "game/world/WorldUnits.h"
+#include "rube/RubeLimits.h"
 #include "rube/b2dJson.h"
 
 namespace {
@@ -23,9 +24,15 @@ constexpr float kContentScale = 1.0f;
 // Offsets beyond this are not a camera position; keeps the int conversion defined.
 constexpr float kMaxOffset = 1.0e9f;
 
-const Json::Value& chainOf(const Json::Value& fixture) { return SafeJson::member(fixture, "chain"); }
+const Json::Value& chainOf(const Json::Value& fixture) {
+    return SafeJson::member(fixture, "chain");
+}
 
 // Vertices in a chain's parallel x / y lists.
+bool saneCoordinates(const b2Vec2& v) {
+    return std::fabs(v.x) <= RubeLimits::kMaxCoord && std::fabs(v.y) <= RubeLimits::kMaxCoord;
+}
+
 unsigned chainVertexCount(const Json::Value& chain) {
     const Json::Value& vertices = SafeJson::member(chain, "vertices");
     return std::min(SafeJson::listSize(SafeJson::member(vertices, "x")),
@@ -55,8 +62,7 @@ Terrain::Terrain() {
 // The ground body goes with the world, never with the terrain.
 Terrain::~Terrain() = default;
 
-bool Terrain::initWithWorld(std::string file, std::vector<std::string>& sceneFiles,
-                            b2World* w) {
+bool Terrain::initWithWorld(std::string file, std::vector<std::string>& sceneFiles, b2World* w) {
     if (!eng::Layer::init()) return false;
     offsetX = 0;
     world = w;
@@ -177,6 +183,7 @@ void Terrain::b2dGenerateTerrain(std::vector<Json::Value>& fixtures,
     const Json::Value* first = nullptr;  // the fixture that sets the parameters
     float ex = 0.0f, ey = 0.0f;
     int welded = 0;
+    int outside = 0;
     for (size_t i = 0; i < fixtures.size(); ++i) {
         const char* name = i < files.size() ? files[i].c_str() : "?";
         const Json::Value& chain = chainOf(fixtures[i]);
@@ -185,36 +192,47 @@ void Terrain::b2dGenerateTerrain(std::vector<Json::Value>& fixtures,
         if (n < 2) {
             // Keeps the section list in step with the level: an empty
             // section where the previous one ended.
-            eng::log("Terrain: %s has no ground chain of two or more vertices; its section is empty",
-                     name);
+            eng::log(
+                "Terrain: %s has no ground chain of two or more vertices; its section is empty",
+                name);
             info->startX = info->endX = ex;
             info->startY = info->endY = ey;
         } else {
             if (!first) first = &fixtures[i];
+            const size_t firstOwn = points.size();
+            const bool joined = !points.empty();
             for (unsigned j = 0; j < n; ++j) {
+                if (j == 0 && joined) continue;  // replaced by the previous end point
                 const b2Vec2 v = b2dJson::jsonToVec("vertices", chain, int(j));
-                const bool shared = j == 0 && !points.empty();
-                const b2Vec2 stored = shared ? b2Vec2(ex, ey) : b2Vec2(v.x + ex, v.y);
-                if (j == 0) {
-                    info->startX = stored.x;
-                    info->startY = stored.y;
+                const b2Vec2 stored(v.x + ex, v.y);
+                if (!saneCoordinates(stored)) {
+                    ++outside;
+                    continue;
                 }
-                if (shared) continue;  // already the last point of the chain
                 if (!points.empty() && b2Distance(points.back(), stored) < kMinVertexDistance) {
                     ++welded;  // Box2D would abort on such a short edge
                     continue;
                 }
                 points.push_back(stored);
             }
-            info->endX = points.back().x;
-            info->endY = points.back().y;
-            ex = info->endX;
-            ey = info->endY;
+            const b2Vec2 start =
+                joined || points.size() == firstOwn ? b2Vec2(ex, ey) : points[firstOwn];
+            const b2Vec2 end = points.empty() ? b2Vec2(ex, ey) : points.back();
+            info->startX = start.x;
+            info->startY = start.y;
+            info->endX = end.x;
+            info->endY = end.y;
+            ex = end.x;
+            ey = end.y;
         }
         sectionInfos.push_back(info.get());
         sectionStore.push_back(std::move(info));
     }
-    if (welded > 0) eng::log("Terrain: dropped %d ground vertices too close to their neighbour", welded);
+    if (welded > 0)
+        eng::log("Terrain: dropped %d ground vertices too close to their neighbour", welded);
+    if (outside > 0)
+        eng::log("Terrain: dropped %d ground vertices beyond %g m", outside,
+                 double(RubeLimits::kMaxCoord));
     groundVertexCount = int(points.size());
 
     if (!world) {
@@ -223,7 +241,7 @@ void Terrain::b2dGenerateTerrain(std::vector<Json::Value>& fixtures,
     }
     b2BodyDef def;
     def.type = b2_staticBody;
-    if (std::isfinite(position.x) && std::isfinite(position.y)) def.position = position;
+    if (saneCoordinates(position)) def.position = position;
     body = world->CreateBody(&def);
     tagBody();
 
@@ -253,9 +271,7 @@ void Terrain::b2dGenerateTerrain(std::vector<Json::Value>& fixtures,
     body->CreateFixture(&fd);
 }
 
-void Terrain::tagBody() {
-    BodyTag::attach(body, -1, BodyTag::kGroundTag, BodyTag::kGround);
-}
+void Terrain::tagBody() { BodyTag::attach(body, -1, BodyTag::kGroundTag, BodyTag::kGround); }
 
 void Terrain::generateHills() {
     keyPointCount = 0;
@@ -265,7 +281,8 @@ void Terrain::generateHills() {
     if (!body) return;
     const b2ChainShape* chain = nullptr;
     for (const b2Fixture* f = body->GetFixtureList(); f && !chain; f = f->GetNext()) {
-        if (f->GetType() == b2Shape::e_chain) chain = static_cast<const b2ChainShape*>(f->GetShape());
+        if (f->GetType() == b2Shape::e_chain)
+            chain = static_cast<const b2ChainShape*>(f->GetShape());
     }
     if (!chain || chain->m_count < 1) return;
 
@@ -292,11 +309,10 @@ void Terrain::resetHillVertices() {
     const float minX = (float(offsetX) - float(screenWidth / 2) / s) * kContentScale;
     const float maxX = (float(offsetX) + float(screenWidth * 7 / 8) / s) * kContentScale;
 
-    if (offsetX < lastOffsetX) {
-        // Moved back: search the window again from its first key point.
-        while (firstVisibleKey > 0 && keyPoints[size_t(firstVisibleKey)].x > minX) --firstVisibleKey;
-        lastVisibleKey = firstVisibleKey;
-    }
+    // A move back, and a zoom out, widen the window to the left.
+    while (firstVisibleKey > 0 && keyPoints[size_t(firstVisibleKey)].x > minX) --firstVisibleKey;
+    // After a move back the window is searched again from its first key point.
+    if (offsetX < lastOffsetX) lastVisibleKey = firstVisibleKey;
     lastOffsetX = offsetX;
 
     const int lastKey = keyPointCount - 1;

@@ -72,8 +72,7 @@ TEST_F(BreakableObjectsTest, BlockShowsDamageImagesThenBreaksAtFifthStrongHit) {
 
     // The destruction sheet plays: 16 frames of 0.2 s, then the block is gone.
     w.step(30);
-    EXPECT_EQ(sprite->getTexture(),
-              picture("images/obj/Explosions/anim/block_destroy_frames.png"));
+    EXPECT_EQ(sprite->getTexture(), picture("images/obj/Explosions/anim/block_destroy_frames.png"));
     EXPECT_EQ(sprite->getTextureRect().size.width, 64.0f);
     w.step(150);
     EXPECT_TRUE(w.isInLayer(block));
@@ -129,7 +128,7 @@ TEST_F(BreakableObjectsTest, RealImpactsReachOnlyTheirObject) {
         ball->CreateFixture(&circle, density);
         return ball;
     };
-    drop(10.0f, 1.6f, 1.0f);   // resting on the crate
+    drop(10.0f, 1.6f, 1.0f);  // resting on the crate
     w.step(60);
     EXPECT_EQ(crate->getState(), GameObjectState::Active);
     EXPECT_EQ(block->getDamageLevel(), 1);

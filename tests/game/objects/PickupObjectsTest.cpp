@@ -18,12 +18,13 @@ protected:
     void SetUp() override {
         w.writeObjectPictures();
         w.load(objectstest::kObjectScene);
-        for (const char* name : {"some object pickup coin", "some object begin touch on finish line"}) {
-            eng::NotificationCenter::getInstance()->addObserver(
-                this, name, [this, name](eng::Ref* sender) {
-                    posts.push_back(name);
-                    senders.push_back(sender);
-                });
+        for (const char* name :
+             {"some object pickup coin", "some object begin touch on finish line"}) {
+            eng::NotificationCenter::getInstance()->addObserver(this, name,
+                                                                [this, name](eng::Ref* sender) {
+                                                                    posts.push_back(name);
+                                                                    senders.push_back(sender);
+                                                                });
         }
     }
     void TearDown() override { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
@@ -92,16 +93,16 @@ TEST_F(PickupObjectsTest, CoinSpinsThroughItsFrameSheet) {
     auto* coin = dynamic_cast<b2AnimBonusSprite*>(w.object("coin"));
     w.step(3);
     eng::Sprite* sprite = coin->getSprite();
-    EXPECT_EQ(sprite->getTexture(),
-              eng::TextureCache::getInstance()->addImage("images/obj/Bonuses/anim/coin_frames.png"));
+    EXPECT_EQ(sprite->getTexture(), eng::TextureCache::getInstance()->addImage(
+                                        "images/obj/Bonuses/anim/coin_frames.png"));
     EXPECT_EQ(sprite->getTextureRect().size.width, 32.0f);
     const float first = sprite->getTextureRect().origin.x;
     w.step(12);
     EXPECT_NE(sprite->getTextureRect().origin.x, first);
     // The silver coin has no sheet: it shows its picture.
     auto* silver = dynamic_cast<b2AnimBonusSprite*>(w.object("silver"));
-    EXPECT_EQ(silver->getSprite()->getTexture(),
-              eng::TextureCache::getInstance()->addImage("images/obj/Bonuses/anim/silver_coin.png"));
+    EXPECT_EQ(silver->getSprite()->getTexture(), eng::TextureCache::getInstance()->addImage(
+                                                     "images/obj/Bonuses/anim/silver_coin.png"));
 }
 
 TEST_F(PickupObjectsTest, FinishLinePostsOnceWhateverTouchesIt) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/director/Director.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Layer.h"
@@ -15,6 +16,7 @@
 #include "game/world/objects/b2Crate.h"
 #include "game/world/objects/b2Sprite.h"
 #include "rube/b2dJsonImage.h"
+#include "tests/game/objects/AllocationCounter.h"
 #include "tests/game/objects/ObjectScenes.h"
 #include "tests/game/objects/ObjectWorld.h"
 
@@ -147,6 +149,15 @@ TEST_F(WorldObjectsTest, CloudsDriftLeftThirtyPointsASecond) {
     EXPECT_FLOAT_EQ(cloud->getPosition().y, start.y);
     w.step(120);
     EXPECT_NEAR(cloud->getPosition().x - start.x, -90.0f, 1.0f);
+}
+
+// Drawing the objects (sprites put on their bodies), spinning coins and
+// drifting clouds allocate nothing from frame to frame.
+TEST_F(WorldObjectsTest, SteadyFramesAllocateNothing) {
+    w.step(5);
+    const std::uint64_t before = objectstest::allocationCount();
+    for (int i = 0; i < 120; ++i) eng::Director::getInstance()->mainLoop();
+    EXPECT_EQ(objectstest::allocationCount(), before);
 }
 
 TEST(WorldObjectNames, DamageAndFrameFiles) {

@@ -67,10 +67,10 @@ TEST_F(TerrainBandTest, StripSubSegmentsAndTextureCoordinates) {
     ASSERT_EQ(terrain->getStripVertexCount(), 8);
     const eng::Vec2* v = terrain->getStripVertices();
     const eng::Vec2* uv = terrain->getStripTexCoords();
-    const float want[8][4] = {
-        {0, 40, 0, 0},          {6, 43, 6.0f / 128, 0},  {0, -88, 0, 1},  {6, -85, 6.0f / 128, 1},
-        {6, 43, 6.0f / 128, 0}, {12, 46, 12.0f / 128, 0}, {6, -85, 6.0f / 128, 1},
-        {12, -82, 12.0f / 128, 1}};
+    const float want[8][4] = {{0, 40, 0, 0},           {6, 43, 6.0f / 128, 0},
+                              {0, -88, 0, 1},          {6, -85, 6.0f / 128, 1},
+                              {6, 43, 6.0f / 128, 0},  {12, 46, 12.0f / 128, 0},
+                              {6, -85, 6.0f / 128, 1}, {12, -82, 12.0f / 128, 1}};
     for (int i = 0; i < 8; ++i) {
         EXPECT_NEAR(v[i].x, want[i][0], 1e-4f) << i;
         EXPECT_NEAR(v[i].y, want[i][1], 1e-4f) << i;
@@ -123,6 +123,11 @@ TEST_F(TerrainBandTest, ParentZoomWidensTheWindow) {
     terrain->setOffsetX(1000.0f);  // [1000 - 240, 1000 + 420]
     EXPECT_EQ(terrain->getFirstVisibleKey(), 23);
     EXPECT_EQ(terrain->getLastVisibleKey(), 45);
+    // Zoomed out on the spot: the band reaches out to both sides again.
+    layer->setScale(1.0f);
+    terrain->setOffsetX(1000.0f);
+    EXPECT_EQ(terrain->getFirstVisibleKey(), 16);
+    EXPECT_EQ(terrain->getLastVisibleKey(), 58);
     layer->removeAllChildren();
 }
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <box2d/box2d.h>
 
 #include "engine/base/Ref.h"
@@ -91,7 +90,9 @@ TEST(TerrainGL, BandRepeatsItsTextureWithoutSeams) {
     int w = 0, h = 0;
     ASSERT_TRUE(backend.readPixels(px, w, h));
     ASSERT_EQ(w, kSize);
-    auto at = [&](int x, int glY) { return &px[(size_t(h - 1 - glY) * size_t(w) + size_t(x)) * 4]; };
+    auto at = [&](int x, int glY) {
+        return &px[(size_t(h - 1 - glY) * size_t(w) + size_t(x)) * 4];
+    };
 
     // The band spans 104..120 (ground 80, top 40 above, 16 tall).
     int wrong = 0;

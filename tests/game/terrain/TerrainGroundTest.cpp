@@ -28,7 +28,8 @@ Built build(terraintest::Environment& env, const std::vector<Points>& chains,
     for (size_t i = 0; i < chains.size(); ++i) {
         const std::string name = "sections/s" + std::to_string(i) + ".json";
         if (chains[i].empty()) {
-            env.writeText(name, R"({"body":[{"name":"rock","fixture":[{"circle":{"radius":1}}]}]})");
+            env.writeText(name,
+                          R"({"body":[{"name":"rock","fixture":[{"circle":{"radius":1}}]}]})");
         } else {
             float friction = i < frictions.size() ? frictions[i] : 0.5f;
             env.writeText(name, terraintest::sectionScene(chains[i], friction, position));
@@ -122,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {{{0, 0}, {10, 0}}, {}, {{0, 0}, {5, 2}}},
                   {{0, 0}, {10, 0}, {15, 2}},
                   {{0, 0, 10, 0}, {10, 0, 10, 0}, {10, 0, 15, 2}},
+                  1},
+        // Vertices out of all proportion are dropped too.
+        MergeCase{"far_vertex",
+                  {{{0, 0}, {10, 0}}, {{0, 0}, {2e6f, 0}, {5, 1}}},
+                  {{0, 0}, {10, 0}, {15, 1}},
+                  {{0, 0, 10, 0}, {10, 0, 15, 1}},
                   1},
         // A vertex landing on the previous one would abort Box2D: it is dropped.
         MergeCase{"coinciding_vertex",

@@ -97,9 +97,9 @@ std::string sectionScene(const std::vector<b2Vec2>& points, float friction, b2Ve
     s << R"({"gravity":{"x":0,"y":-9.8},"body":[)"
       << R"({"name":"enterSectionSensor","type":0,"position":0,"fixture":[)"
       << R"({"name":"sensor","sensor":true,"polygon":{"vertices":{"x":[0,1,1,0],"y":[0,0,8,8]}}}]},)"
-      << R"({"name":"terrain","type":0,"position":{"x":)" << position.x << R"(,"y":)"
-      << position.y << R"(},"fixture":[{"name":"ground","friction":)" << friction
-      << R"(,"restitution":)" << restitution << R"(,"density":1,"filter-categoryBits":2,)"
+      << R"({"name":"terrain","type":0,"position":{"x":)" << position.x << R"(,"y":)" << position.y
+      << R"(},"fixture":[{"name":"ground","friction":)" << friction << R"(,"restitution":)"
+      << restitution << R"(,"density":1,"filter-categoryBits":2,)"
       << R"("chain":{"vertices":{"x":[)" << xs.str() << R"(],"y":[)" << ys.str()
       << R"(]}}}]}],"image":[]})";
     return s.str();

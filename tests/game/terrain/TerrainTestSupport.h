@@ -27,8 +27,7 @@ public:
     // A w x h opaque picture.
     void writePng(const std::string& name, int w, int h) const;
     // RGBA rows top-down.
-    void writePixels(const std::string& name, const std::vector<uint8_t>& rgba, int w,
-                     int h) const;
+    void writePixels(const std::string& name, const std::vector<uint8_t>& rgba, int w, int h) const;
 
     const std::vector<std::string>& logLines() const { return _log; }
     int logCount(const std::string& needle) const;

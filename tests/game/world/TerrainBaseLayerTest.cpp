@@ -266,6 +266,16 @@ TEST_F(TerrainBaseLayerTest, ZoomFollowsTheHeightAboveTheGroundAhead) {
     }
 }
 
+// The height is taken under the furthest of the five rays that met the ground.
+TEST_F(TerrainBaseLayerTest, ZoomMeasuresUnderTheFurthestRayThatHits) {
+    const std::string step = R"({"body": [{"name": "terrain", "type": 0, "position": 0,
+        "fixture": [{"chain": {"vertices": {"x": [0, 12, 12.5, 40], "y": [0, 0, 2, 2]}}}]}]})";
+    ASSERT_NE(makeLayer({step}, 2.0f), nullptr);
+    addHero(10.0f, 5.0f);  // rays at 11 m (5 m up) ... 15 m (3 m up)
+    layer->update(kFrame);
+    EXPECT_NEAR(layer->getScale(), 2.0f - (1.0f - 4.0f / (96.0f / 20.0f)), 1e-4f);
+}
+
 TEST_F(TerrainBaseLayerTest, ZoomNeverGoesBelowTheFloor) {
     ASSERT_NE(makeLayer({sectionScene(40.0f)}, 1.0f), nullptr);
     addHero(10.0f, 2000.0f);
@@ -388,6 +398,30 @@ TEST_F(TerrainBaseLayerTest, EnteringASectionChangesTheBandOnlyWhenItDiffers) {
     eng::NotificationCenter::getInstance()->postNotification(
         EnterTerrainSectionData::kNotificationName, nullptr);
     EXPECT_EQ(layer->getCurrentSection(), 7);
+    layer.reset();
+    eng::AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(TerrainBaseLayerTest, LevelsWithNothingUsableStillRun) {
+    // No sections at all; a section list with a hole in it.
+    layer = TestLayer::create(std::vector<TerrainSectionDef*>{});
+    ASSERT_NE(layer.get(), nullptr);
+    addHero(0.0f, 3.0f);
+    for (int i = 0; i < 3; ++i) layer->update(kFrame);
+    EXPECT_FLOAT_EQ(layer->getScale(), layer->getInitialScale());
+
+    writeAsset("templates/a.json", sectionScene(40.0f));
+    TerrainSectionDef def;
+    def.jsonfile = "templates/a.json";
+    def.imgfile = kBand;
+    layer = TestLayer::create(std::vector<TerrainSectionDef*>{&def, nullptr});
+    ASSERT_NE(layer.get(), nullptr);
+    StubHero* hero = addHero(30.0f, 3.0f);
+    for (int i = 0; i < 3; ++i) layer->update(kFrame);
+    enterSection(1);
+    hero->place(90.0f, 3.0f);
+    layer->update(kFrame);
+    EXPECT_TRUE(logged("section 1 has no definition")) << allLogs();
     layer.reset();
     eng::AutoreleasePool::getInstance().clear();
 }

@@ -1,0 +1,174 @@
+// The host's race mode: its flags, and whole races run through the binary.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/CommandLine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool parseArgs(std::vector<std::string> args, HostOptions& options, std::string& error) {
+    args.insert(args.begin(), "tavrox");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    CommandLine cl;
+    bool ok = cl.parse(int(argv.size()), argv.data(), options);
+    error = cl.error();
+    return ok;
+}
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool haveRaceContent() {
+    return fs::exists(TAVROX_SOURCE_DIR "/assets/templates/terrains/rolling_hills.json") &&
+           fs::exists(TAVROX_SOURCE_DIR "/assets/templates/levels/finish_00.json");
+}
+
+// The fields of a race-result line, or empty when there is none.
+std::map<std::string, std::string> raceResult(const std::string& out) {
+    static const std::regex line(
+        R"(race-result finished=([01]) crashed=([01]) distance=([0-9.]+) finish=([0-9.]+) )"
+        R"(coins=([0-9]+) bonuses=([0-9]+)/([0-9]+) time=([0-9.]+) frames=([0-9]+))");
+    std::smatch m;
+    std::map<std::string, std::string> f;
+    if (!std::regex_search(out, m, line)) return f;
+    const char* names[] = {"finished", "crashed", "distance", "finish", "coins",
+                           "picked",   "total",   "time",     "frames"};
+    for (int i = 0; i < 9; ++i) f[names[i]] = m[i + 1].str();
+    return f;
+}
+
+class RaceHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tavrox-race-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        fs::create_directories(dir / "home");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    int run(const std::vector<std::string>& args) {
+        std::string cmd = "env HOME=" + quote((dir / "home").string()) +
+                          " XDG_DATA_HOME= SDL_AUDIODRIVER=dummy " + quote(TAVROX_EXE);
+        for (const auto& a : args) cmd += " " + quote(a);
+        cmd += " >" + quote((dir / "out.txt").string()) + " 2>" + quote((dir / "err.txt").string());
+        int status = std::system(cmd.c_str());
+        out = readFile(dir / "out.txt");
+        err = readFile(dir / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string data() const { return (dir / "data").string(); }
+
+    fs::path dir;
+    std::string out, err;
+};
+
+}  // namespace
+
+TEST(RaceFlagsTest, RaceFlagsParseAndNeedRace) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parseArgs({"--race", "--autopilot", "--level", "12", "--terrain=forest"}, o, error))
+        << error;
+    EXPECT_TRUE(o.race);
+    EXPECT_TRUE(o.autopilot);
+    EXPECT_EQ(o.level, 12);
+    EXPECT_EQ(o.terrain, "forest");
+
+    o = HostOptions();
+    ASSERT_TRUE(parseArgs({"--race"}, o, error)) << error;
+    EXPECT_FALSE(o.autopilot);
+    EXPECT_EQ(o.level, -1);
+    EXPECT_TRUE(o.terrain.empty());
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    } cases[] = {
+        {{"--autopilot"}, "--race"},
+        {{"--level", "3"}, "--race"},
+        {{"--terrain", "meadow"}, "--race"},
+        {{"--race", "--level", "-1"}, "--level"},
+        {{"--race", "--level", "x"}, "--level"},
+        {{"--race", "--terrain="}, "--terrain"},
+        {{"--race=1"}, "--race"},
+    };
+    for (const Case& c : cases) {
+        HostOptions bad;
+        EXPECT_FALSE(parseArgs(c.args, bad, error)) << c.args[0];
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+    EXPECT_NE(CommandLine().usage("tavrox").find("--autopilot"), std::string::npos);
+}
+
+TEST_F(RaceHostTest, FramesRunOutBeforeTheRaceEnds) {
+    ASSERT_EQ(run({"--headless", "--race", "--frames", "30", "--data-dir", data()}), 0) << err;
+    auto r = raceResult(out);
+    ASSERT_FALSE(r.empty()) << out;
+    EXPECT_EQ(r["finished"], "0");
+    EXPECT_EQ(r["crashed"], "0");
+    EXPECT_EQ(r["frames"], "30");
+    EXPECT_EQ(r["time"], "0.50");
+    EXPECT_EQ(r["coins"], "0");
+}
+
+TEST_F(RaceHostTest, UnknownTerrainExitsTwoNamingIt) {
+    EXPECT_EQ(run({"--headless", "--race", "--terrain", "moon", "--frames", "5", "--data-dir", data()}), 2);
+    EXPECT_NE(err.find("moon"), std::string::npos) << err;
+    EXPECT_NE(err.find("meadow"), std::string::npos) << err;
+    EXPECT_TRUE(raceResult(out).empty()) << out;
+}
+
+TEST_F(RaceHostTest, LevelAndTerrainAreStoredAndRaced) {
+    ASSERT_EQ(run({"--headless", "--race", "--terrain", "forest", "--level", "23", "--frames", "2",
+                   "--data-dir", data()}),
+              0)
+        << err;
+    EXPECT_FALSE(raceResult(out).empty()) << out;
+    const std::string settings = readFile(fs::path(data()) / "settings.json");
+    EXPECT_NE(settings.find("currentLevelIndexforest"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("23"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("forest"), std::string::npos) << settings;
+}
+
+// What "done" means for the race: a fresh player's first level, driven by
+// the autopilot, reaches the finish line.
+TEST_F(RaceHostTest, AutopilotFinishesTheFirstLevel) {
+    if (!haveRaceContent()) GTEST_SKIP() << "section scene files not there yet";
+    ASSERT_EQ(run({"--headless", "--race", "--autopilot", "--frames", "9000", "--data-dir", data()}), 0)
+        << err;
+    auto r = raceResult(out);
+    ASSERT_FALSE(r.empty()) << out;
+    EXPECT_EQ(r["finished"], "1") << out;
+    EXPECT_EQ(r["crashed"], "0") << out;
+    EXPECT_LT(std::stoi(r["frames"]), 9000);
+    EXPECT_GT(std::stod(r["finish"]), 0.0);
+    EXPECT_GE(std::stod(r["distance"]), std::stod(r["finish"]) * 0.9) << out;
+}
