@@ -20,8 +20,10 @@ class El:
     """One stroked line or filled path. clip: (x0, y0, x1, y1) box squaring off the
     ends of slanted strokes, widened with each outline layer."""
 
-    def __init__(self, d, width=0.0, filled=False, join="round", cap="round", clip=None):
+    def __init__(self, d, width=0.0, filled=False, join="round", cap="round", clip=None,
+                 evenodd=False):
         self.d = d
+        self.evenodd = evenodd
         self.width = width
         self.filled = filled
         self.join = join
@@ -33,6 +35,8 @@ def _el_svg(s, el, extra, colour):
     w = el.width + 2.0 * extra
     if el.filled:
         body = '<path d="%s" fill="%s"' % (el.d, colour)
+        if el.evenodd:
+            body += ' fill-rule="evenodd"'
         if w > 0:
             body += ' stroke="%s" stroke-width="%s"' % (colour, f(w))
     else:
@@ -50,19 +54,20 @@ def _el_svg(s, el, extra, colour):
     return body
 
 
-def stack(s, els, fill, layers=(), bands=(), unit=1.0, transform=""):
+def stack(s, els, fill, layers=(), bands=(), unit=1.0, transform="", grow=0.0):
     """Draw elements with outline layers, a fill and masked colour bands.
 
     layers: (extra px, colour, dx px, dy px, opacity), outermost first; extra is how
     far the layer reaches beyond the fill. bands: (path d, colour) in element units,
-    shown only where the fill is. unit: pixels per element unit."""
+    shown only where the fill is. unit: pixels per element unit. grow: px by which the
+    fill itself reaches beyond the elements (to draw one outline layer on its own)."""
     s.add('<g transform="%s">' % transform if transform else "<g>")
     for extra, colour, dx, dy, opacity in layers:
         e = extra / unit
         tr = ' transform="translate(%s,%s)"' % (f(dx / unit), f(dy / unit)) if dx or dy else ""
         op = ' opacity="%s"' % f(opacity) if opacity < 1.0 else ""
         s.add('<g%s%s>%s</g>' % (tr, op, "".join(_el_svg(s, el, e, colour) for el in els)))
-    s.add("".join(_el_svg(s, el, 0.0, fill) for el in els))
+    s.add("".join(_el_svg(s, el, grow / unit, fill) for el in els))
     if bands:
         mid = s.new_id("m")
         s.add_def('<mask id="%s" maskUnits="userSpaceOnUse" x="-5000" y="-5000" width="10000" '

@@ -13,10 +13,10 @@ def build():
         g.hill(6, 0.35)
     g.flat(10)
     for _ in range(5):
-        g.hill(9, 0.7)
+        g.hill(10, 0.55)
     g.flat(8)
-    for _ in range(4):
-        g.hill(12, 1.1)
+    for _ in range(3):
+        g.hill(16, 1.0)
     g.flat(8)
     for _ in range(6):
         g.hill(7, 0.45)

@@ -165,41 +165,37 @@ class Section:
                          (RAMP_TIP[1] - 64.0) * px, 128.0 * px, body=b, render_order=Z_PROP)
         return length
 
-    def bridge(self, x0, x1, deck_y, plank_length=1.25, sag=0.0, bend=0.0):
-        """Planks hinged end to end from x0 to x1, their tops at deck_y at both ends
-        and hanging `sag` lower in the middle: laid out in the shape they settle in."""
+    def bridge(self, x0, x1, deck_y, plank_length=1.25, hang=12.0, slack=0.03):
+        """Planks hinged end to end from x0 to x1 with their tops at deck_y.
+
+        A chain of hinged planks sags and bounces under its own weight and the
+        bike's (Box2D's solver lets a long chain stretch), which throws the
+        bike at the far end. So each plank also hangs on a rope from a point
+        `hang` metres above it, with `slack` to spare: the deck stays level
+        and still gives a little under the wheels."""
         count = max(2, int(round((x1 - x0) / plank_length)))
-        hinges = []
-        for i in range(count + 1):
-            t = i / float(count)
-            hinges.append((x0 + (x1 - x0) * t, deck_y - sag * 4.0 * t * (1.0 - t)))
         step = (x1 - x0) / count
         board = step / PLANK_BOARD[0]            # picture width for that board
         pic_h = board / PLANK_ASPECT
         thick = pic_h * PLANK_BOARD[1]
-        # Hinges run along the planks' centre lines, half a board below the deck.
-        hinges = [(x, y - thick / 2.0) for x, y in hinges]
-        prev = self.scene.body("bridgeAnchor", STATIC, hinges[0][0], hinges[0][1], [])
-        prev_anchor = (0.0, 0.0)
-        prev_angle = 0.0
+        y = deck_y - thick / 2.0                 # the hinges run along the centre line
+        mid = (x0 + x1) / 2.0
+        top = y + hang
+        left = self.scene.body("bridgeAnchor", STATIC, x0, y, [])
+        sky = self.scene.body("bridgeRopeAnchor", STATIC, mid, top, [])
+        prev, prev_anchor = left, (0.0, 0.0)
         for i in range(count):
-            (ax, ay), (bx, by) = hinges[i], hinges[i + 1]
-            length = math.hypot(bx - ax, by - ay)
-            angle = math.atan2(by - ay, bx - ax)
-            fix = Fixture("plank", box_shape(length / 2.0, thick / 2.0), 0.9, PLANK_DENSITY)
-            b = self.scene.body("bridgePlank", DYNAMIC, (ax + bx) / 2.0, (ay + by) / 2.0, [fix],
-                                angle=angle, angular_damping=0.3, linear_damping=0.05)
+            cx = x0 + step * (i + 0.5)
+            fix = Fixture("plank", box_shape(step / 2.0, thick / 2.0), 0.9, PLANK_DENSITY)
+            b = self.scene.body("bridgePlank", DYNAMIC, cx, y, [fix], angular_damping=0.3,
+                                linear_damping=0.05)
             self.scene.image("plank", PLANK, PLANK_ASPECT, 0.0, 0.0, pic_h, body=b,
                              render_order=Z_PROP)
-            self.scene.revolute("bridgeHinge", prev, b, prev_anchor, (-length / 2.0, 0.0),
-                                ref_angle=angle - prev_angle, lower=-bend, upper=bend,
-                                limit=bend > 0.0)
-            prev_angle = angle
-            prev = b
-            prev_anchor = (length / 2.0, 0.0)
-        right = self.scene.body("bridgeAnchor", STATIC, hinges[-1][0], hinges[-1][1], [])
-        self.scene.revolute("bridgeHinge", prev, right, prev_anchor, (0.0, 0.0),
-                            ref_angle=-prev_angle, lower=-bend, upper=bend, limit=bend > 0.0)
+            self.scene.revolute("bridgeHinge", prev, b, prev_anchor, (-step / 2.0, 0.0))
+            self.scene.rope("bridgeRope", sky, b, (cx - mid, 0.0), (0.0, 0.0), hang + slack)
+            prev, prev_anchor = b, (step / 2.0, 0.0)
+        right = self.scene.body("bridgeAnchor", STATIC, x1, y, [])
+        self.scene.revolute("bridgeHinge", prev, right, prev_anchor, (0.0, 0.0))
 
     def finish_line(self, x):
         """The finish gate: a tall sensor post the whole bike passes through."""

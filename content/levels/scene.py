@@ -132,6 +132,18 @@ class Scene:
             "jointSpeed": 0.0,
         })
 
+    def rope(self, name, body_a, body_b, anchor_a, anchor_b, max_length):
+        self.joints.append({
+            "type": "rope",
+            "name": name,
+            "bodyA": body_a,
+            "bodyB": body_b,
+            "anchorA": vec(*anchor_a),
+            "anchorB": vec(*anchor_b),
+            "collideConnected": False,
+            "maxLength": num(max_length),
+        })
+
     def image(self, name, file, aspect, x, y, height, body=-1, angle=0.0, flip=False,
               render_order=0, tint=(255, 255, 255, 255), opacity=1.0):
         """A picture of width/height `aspect`, centred at (x, y): body-local when on a body."""

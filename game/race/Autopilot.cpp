@@ -6,7 +6,7 @@
 #include "engine/events/Acceleration.h"
 #include "engine/events/EventDispatcher.h"
 #include "game/riders/BikeBase.h"
-#include "game/world/RaysCastCallback.h"
+#include "game/race/RideableGroundRayCast.h"
 #include "game/world/TerrainBaseLayer.h"
 
 namespace {
@@ -41,7 +41,7 @@ float wrapAngle(float a) {
 
 }  // namespace
 
-Autopilot::Autopilot(eng::EventDispatcher& dispatcher) : _dispatcher(dispatcher) {}
+Autopilot::Autopilot(eng::EventDispatcher& dispatcher) : _dispatcher(dispatcher) { _bikeBodies.reserve(64); }
 
 Autopilot::~Autopilot() = default;
 
@@ -52,8 +52,21 @@ void Autopilot::setViewSize(float width, float height) {
     }
 }
 
+void Autopilot::collectBikeBodies(b2Body* leanBody) {
+    // Breadth first over the joints, the list doubling as the queue.
+    _bikeBodies.clear();
+    _bikeBodies.push_back(leanBody);
+    for (size_t i = 0; i < _bikeBodies.size(); ++i) {
+        for (const b2JointEdge* e = _bikeBodies[i]->GetJointList(); e; e = e->next) {
+            const b2Body* other = e->other;
+            if (std::find(_bikeBodies.begin(), _bikeBodies.end(), other) == _bikeBodies.end())
+                _bikeBodies.push_back(other);
+        }
+    }
+}
+
 bool Autopilot::groundHeightAt(b2World* world, float x, float fromY, float& height) const {
-    RaysCastCallback ray;
+    RideableGroundRayCast ray(&_bikeBodies);
     world->RayCast(&ray, b2Vec2(x, fromY), b2Vec2(x, fromY - 400.f));
     if (!ray.fixture) return false;
     height = ray.point.y;
@@ -76,6 +89,7 @@ void Autopilot::drive(TerrainBaseLayer* world) {
         return;
     }
 
+    collectBikeBodies(frame);
     const float angle = wrapAngle(frame->GetAngle());
     const float spin = frame->GetAngularVelocity();
     const b2Vec2 p = frame->GetPosition();
@@ -118,6 +132,9 @@ void Autopilot::drive(TerrainBaseLayer* world) {
         brake = true;
     }
 
+    // A finger the bike did not hear (it was not listening yet) goes down again.
+    if (_throttleHeld && !bike->isRightTouchHeld()) hold(_throttleHeld, false, kThrottleTouchId, 0.75f);
+    if (_brakeHeld && !bike->isLeftTouchHeld()) hold(_brakeHeld, false, kBrakeTouchId, 0.25f);
     hold(_brakeHeld, brake && !throttle, kBrakeTouchId, 0.25f);
     hold(_throttleHeld, throttle, kThrottleTouchId, 0.75f);
     sendTilt(std::clamp(tilt, -1.f, 1.f));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -46,7 +47,9 @@ public:
     const Decision& lastDecision() const { return _decision; }
 
 private:
-    // Ground height (m) under x, or false when no ground is there.
+    // Every body joined to the bike's lean body: the rays look through them.
+    void collectBikeBodies(b2Body* leanBody);
+    // Height (m) of what a wheel could ride on under x, or false when nothing is there.
     bool groundHeightAt(b2World* world, float x, float fromY, float& height) const;
     // Slope (rad) of the ground between x0 and x1; false without ground at both.
     bool groundSlope(b2World* world, float x0, float x1, float fromY, float& angle) const;
@@ -59,4 +62,5 @@ private:
     bool _brakeHeld = false;
     double _time = 0.0;
     Decision _decision;
+    std::vector<const b2Body*> _bikeBodies;  // capacity kept: no allocation per frame
 };

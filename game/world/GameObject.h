@@ -28,7 +28,7 @@ public:
     // their sprite. Returns true.
     virtual bool init(b2dJsonImage* image);
 
-    // --- the design's virtual operations, in slot order ---
+    // --- virtual operations, in slot order ---
 
     // Metres: the body's position, or `position` without a body.
     virtual b2Vec2 getWorldBodyPosition() const;

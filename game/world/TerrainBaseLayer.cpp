@@ -141,6 +141,7 @@ float TerrainBaseLayer::initialWorldScale() {
 void TerrainBaseLayer::createTerrain(std::string textureFile, std::vector<std::string>& sceneFiles,
                                      b2dJson& json) {
     _sceneFiles = sceneFiles;
+    _sectionHasSensor.assign(sceneFiles.size(), true);
     Terrain* made = Terrain::create(textureFile, sceneFiles, world.get());
     if (made) {
         terrain = made;
@@ -244,8 +245,10 @@ void TerrainBaseLayer::processTerrainsObject(std::string fileName, int index) {
 
     b2Body* sensor = json.getBodyByName("enterSectionSensor");
     if (!sensor) {
-        eng::log("TerrainBaseLayer: %s has no \"enterSectionSensor\"; section %d is not "
-                 "reported on entry", fileName.c_str(), index);
+        eng::log("TerrainBaseLayer: %s has no \"enterSectionSensor\"; section %d is entered "
+                 "by position instead", fileName.c_str(), index);
+        if (index >= 0 && index < static_cast<int>(_sectionHasSensor.size()))
+            _sectionHasSensor[static_cast<std::size_t>(index)] = false;
     } else if (index == 0) {
         sensor->SetTransform(sensor->GetPosition() + b2Vec2(kStartSensorShift, 0.0f),
                              sensor->GetAngle());
@@ -285,11 +288,25 @@ void TerrainBaseLayer::createSectionOnDemand() {
     const int c = currentSection;
     const int count = static_cast<int>(infos.size());
     if (c < 0 || c + 1 >= count) return;
-    if (infos[static_cast<std::size_t>(c + 1)]->created) return;
+    const std::size_t next = static_cast<std::size_t>(c + 1);
+    const float heroX = hero->getWorldBodyPosition().x;
+    if (infos[next]->created) {
+        // A section without an entry sensor never reports itself: enter it
+        // once the hero is past its start, so that the sections after it
+        // still come.
+        if (next < _sectionHasSensor.size() && !_sectionHasSensor[next] &&
+            heroX > infos[next]->startX) {
+            const eng::Vec2 start(infos[next]->startX * world_units::kPointsPerMetre,
+                                  infos[next]->startY * world_units::kPointsPerMetre);
+            eng::NotificationCenter::getInstance()->postNotification(
+                EnterTerrainSectionData::kNotificationName,
+                EnterTerrainSectionData::create(c + 1, start));
+        }
+        return;
+    }
     const Terrain::SectionInfo& current = *infos[static_cast<std::size_t>(c)];
     const float halfWay = current.startX + (current.endX - current.startX) * 0.5f;
-    if (!(hero->getWorldBodyPosition().x > halfWay)) return;
-    const std::size_t next = static_cast<std::size_t>(c + 1);
+    if (!(heroX > halfWay)) return;
     processTerrainsObject(next < _sceneFiles.size() ? _sceneFiles[next] : std::string(), c + 1);
 }
 
@@ -574,4 +591,5 @@ void TerrainBaseLayer::clear() {
     bonusCount = 0;
     sectionDefs.clear();
     _sceneFiles.clear();
+    _sectionHasSensor.clear();
 }

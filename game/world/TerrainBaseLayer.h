@@ -65,7 +65,7 @@ public:
     virtual void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) {}
     virtual void onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event);
 
-    // --- the design's virtual operations, in slot order ---
+    // --- virtual operations, in slot order ---
 
     // Once the terrain and the first section are in; the race adds its hero.
     virtual void afterLoadProcessing(b2dJson* json) {}
@@ -170,6 +170,8 @@ private:
 
     // Scene file of every section, also when built from files alone.
     std::vector<std::string> _sceneFiles;
+    // False for a section whose file has no entry sensor.
+    std::vector<bool> _sectionHasSensor;
     // Reused each pass so that the per-frame path allocates nothing.
     std::vector<GameObject*> _dispatchList;
     std::vector<GameObject*> _afterStepList;

@@ -23,9 +23,20 @@
 #include "game/data/GameSettingsSingleton.h"
 #include "game/race/Autopilot.h"
 #include "game/race/InGameLayer.h"
+#include "game/riders/BaseHero.h"
 
 RaceFixture::RaceFixture() = default;
 RaceFixture::~RaceFixture() = default;
+
+namespace {
+// The tilt ring's write position is shared by all riders and outlives a
+// race; starting each race at 0 keeps races independent of the ones before.
+struct RiderRing : BaseHero {
+    static void rewind() { accelerationWriteIndex = 0; }
+};
+}  // namespace
+
+void RaceFixture::rewindRiderState() { RiderRing::rewind(); }
 
 void RaceFixture::SetUp() {
     eng::Director* director = eng::Director::getInstance();
@@ -39,6 +50,7 @@ void RaceFixture::SetUp() {
     eng::NotificationCenter::getInstance()->resetForTests();
     eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
     eng::Random::seed(1);
+    rewindRiderState();
 
     std::string pattern = (std::filesystem::temp_directory_path() / "tavrox-race-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -38,6 +38,9 @@ protected:
     // One frame: the autopilot's input (when given), then the engine's frame.
     void frame(Autopilot* pilot = nullptr, InGameLayer* world = nullptr);
 
+    // Puts state that riders share across races back to its start.
+    static void rewindRiderState();
+
     bool logged(const std::string& fragment) const;
     std::string allLogs() const;
     bool haveRaceContent() const;

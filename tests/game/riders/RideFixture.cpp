@@ -64,6 +64,8 @@ void RideFixture::SetUp() {
     eng::NotificationCenter::getInstance()->addObserver(
         this, BikeBase::kHeroFailedNotification, [this](eng::Ref*) { ++failures; });
     world.SetContactListener(&forwarder);
+    failures = 0;
+    logs.clear();
 }
 
 void RideFixture::TearDown() {
@@ -72,6 +74,9 @@ void RideFixture::TearDown() {
     bike.reset();
     eng::AutoreleasePool::getInstance().clear();
     BodyTag::detachAll(&world);
+    // The world outlives a test that starts over inside itself.
+    while (b2Joint* j = world.GetJointList()) world.DestroyJoint(j);
+    while (b2Body* b = world.GetBodyList()) world.DestroyBody(b);
     eng::Director::getInstance()->resetForTests();
     eng::Director::getInstance()->getTextureCache()->removeAllTextures();
     eng::AudioEngine::getInstance()->setBackend(nullptr);

@@ -309,6 +309,8 @@ TEST_F(TerrainBaseLayerTest, ScreenAndLayerPointsConvertBothWays) {
     EXPECT_NEAR(back.y, view.y, 1e-3f);
 }
 
+// A section that cannot report its entry (no sensor, or a file that did not
+// load) is entered by position, so that the sections after it still come.
 TEST_F(TerrainBaseLayerTest, SectionsWithoutSensorOrReadableFileStillLoad) {
     struct Case {
         const char* what;
@@ -326,16 +328,24 @@ TEST_F(TerrainBaseLayerTest, SectionsWithoutSensorOrReadableFileStillLoad) {
     for (const Case& c : cases) {
         logs.clear();
         // The first section lacks its sensor too.
-        ASSERT_NE(makeLayer({sectionScene(40.0f, false), c.second}), nullptr) << c.what;
+        ASSERT_NE(makeLayer({sectionScene(40.0f, false), c.second, sectionScene(20.0f)}), nullptr)
+            << c.what;
         EXPECT_TRUE(logged("enterSectionSensor")) << c.what;
+        const auto& infos = layer->getTerrain()->getSectionInfos();
+        ASSERT_EQ(infos.size(), 3u) << c.what;
         StubHero* hero = addHero(25.0f, 3.0f);
         for (int i = 0; i < 3; ++i) layer->update(kFrame);
         EXPECT_TRUE(logged(c.log)) << c.what << "\n" << allLogs();
-        EXPECT_TRUE(layer->getTerrain()->getSectionInfos().back()->created) << c.what;
+        EXPECT_TRUE(infos[1]->created) << c.what;
         EXPECT_EQ(layer->madeImages, c.images) << c.what;
-        hero->place(60.0f, 3.0f);
+        EXPECT_EQ(layer->getCurrentSection(), 0) << c.what;
+
+        hero->place(infos[1]->startX + 0.5f, 3.0f);
         layer->update(kFrame);
-        EXPECT_EQ(layer->getCurrentSection(), 0) << c.what;  // never reported
+        EXPECT_EQ(layer->getCurrentSection(), 1) << c.what;
+        hero->place(infos[1]->startX + (infos[1]->endX - infos[1]->startX) * 0.5f + 0.5f, 3.0f);
+        layer->update(kFrame);
+        EXPECT_TRUE(infos[2]->created) << c.what;
     }
 }
 
