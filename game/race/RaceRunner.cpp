@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/notify/NotificationCenter.h"
+#include "engine/scene/LayerGradient.h"
 #include "engine/scene/Scene.h"
 #include "game/data/GameSettingsSingleton.h"
 #include "game/data/LevelDef.h"
@@ -38,6 +39,9 @@ bool RaceRunner::init(LevelDef& level) {
     center->addObserver(this, InGameLayer::kCoinPickedUp, [this](eng::Ref* sender) { onCoinPickup(sender); });
     // Before the world's own update: a frame is counted before its step can end the race.
     scheduleUpdateWithPriority(-1);
+
+    // A plain sky until the race screen brings the terrain's backgrounds.
+    if (eng::LayerGradient* sky = eng::LayerGradient::create(kSkyTop, kSkyBottom)) addChild(sky, -100);
 
     if (level.sections.empty()) {
         eng::log("race: level %d has no sections, nothing to race", level.index);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Color.h"
 #include "engine/scene/Layer.h"
 #include "game/race/RaceResult.h"
 
@@ -18,6 +19,8 @@ class RaceRunner : public eng::Layer {
 public:
     static constexpr int kRaceWorldTag = 100000;
     static constexpr const char* kHeroFailed = "hero failed mission";
+    static constexpr eng::Color4B kSkyTop{86, 160, 230, 255};
+    static constexpr eng::Color4B kSkyBottom{196, 230, 250, 255};
 
     // A new scene racing the catalogue's current level; `runner` (optional)
     // receives its runner. Both autoreleased.
