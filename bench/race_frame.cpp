@@ -122,10 +122,10 @@ Def* place(b2JointDefUnion& u, Def b2JointDefUnion::*member) {
     return new (&(u.*member)) Def();
 }
 
-b2JointDef* copyJointDef(const b2Joint* j, b2JointDefUnion& u) {
+b2JointDef* copyJointDef(b2Joint* j, b2JointDefUnion& u) {
     switch (j->GetType()) {
         case e_revoluteJoint: {
-            auto* s = static_cast<const b2RevoluteJoint*>(j);
+            auto* s = static_cast<b2RevoluteJoint*>(j);
             auto* d = place(u, &b2JointDefUnion::revolute);
             d->localAnchorA = s->GetLocalAnchorA();
             d->localAnchorB = s->GetLocalAnchorB();
@@ -139,7 +139,7 @@ b2JointDef* copyJointDef(const b2Joint* j, b2JointDefUnion& u) {
             return d;
         }
         case e_prismaticJoint: {
-            auto* s = static_cast<const b2PrismaticJoint*>(j);
+            auto* s = static_cast<b2PrismaticJoint*>(j);
             auto* d = place(u, &b2JointDefUnion::prismatic);
             d->localAnchorA = s->GetLocalAnchorA();
             d->localAnchorB = s->GetLocalAnchorB();
@@ -154,7 +154,7 @@ b2JointDef* copyJointDef(const b2Joint* j, b2JointDefUnion& u) {
             return d;
         }
         case e_distanceJoint: {
-            auto* s = static_cast<const b2DistanceJoint*>(j);
+            auto* s = static_cast<b2DistanceJoint*>(j);
             auto* d = place(u, &b2JointDefUnion::distance);
             d->localAnchorA = s->GetLocalAnchorA();
             d->localAnchorB = s->GetLocalAnchorB();
@@ -166,7 +166,7 @@ b2JointDef* copyJointDef(const b2Joint* j, b2JointDefUnion& u) {
             return d;
         }
         case e_wheelJoint: {
-            auto* s = static_cast<const b2WheelJoint*>(j);
+            auto* s = static_cast<b2WheelJoint*>(j);
             auto* d = place(u, &b2JointDefUnion::wheel);
             d->localAnchorA = s->GetLocalAnchorA();
             d->localAnchorB = s->GetLocalAnchorB();
@@ -182,7 +182,7 @@ b2JointDef* copyJointDef(const b2Joint* j, b2JointDefUnion& u) {
             return d;
         }
         case e_weldJoint: {
-            auto* s = static_cast<const b2WeldJoint*>(j);
+            auto* s = static_cast<b2WeldJoint*>(j);
             auto* d = place(u, &b2JointDefUnion::weld);
             d->localAnchorA = s->GetLocalAnchorA();
             d->localAnchorB = s->GetLocalAnchorB();
@@ -192,7 +192,7 @@ b2JointDef* copyJointDef(const b2Joint* j, b2JointDefUnion& u) {
             return d;
         }
         case e_motorJoint: {
-            auto* s = static_cast<const b2MotorJoint*>(j);
+            auto* s = static_cast<b2MotorJoint*>(j);
             auto* d = place(u, &b2JointDefUnion::motor);
             d->linearOffset = s->GetLinearOffset();
             d->angularOffset = s->GetAngularOffset();
@@ -202,7 +202,7 @@ b2JointDef* copyJointDef(const b2Joint* j, b2JointDefUnion& u) {
             return d;
         }
         case e_frictionJoint: {
-            auto* s = static_cast<const b2FrictionJoint*>(j);
+            auto* s = static_cast<b2FrictionJoint*>(j);
             auto* d = place(u, &b2JointDefUnion::friction);
             d->localAnchorA = s->GetLocalAnchorA();
             d->localAnchorB = s->GetLocalAnchorB();
@@ -211,7 +211,7 @@ b2JointDef* copyJointDef(const b2Joint* j, b2JointDefUnion& u) {
             return d;
         }
         case e_mouseJoint: {
-            auto* s = static_cast<const b2MouseJoint*>(j);
+            auto* s = static_cast<b2MouseJoint*>(j);
             auto* d = place(u, &b2JointDefUnion::mouse);
             d->target = s->GetTarget();
             d->maxForce = s->GetMaxForce();
@@ -220,9 +220,9 @@ b2JointDef* copyJointDef(const b2Joint* j, b2JointDefUnion& u) {
             return d;
         }
         case e_pulleyJoint: {
-            auto* s = static_cast<const b2PulleyJoint*>(j);
+            auto* s = static_cast<b2PulleyJoint*>(j);
             auto* d = place(u, &b2JointDefUnion::pulley);
-            d->Initialize(const_cast<b2Body*>(s->GetBodyA()), const_cast<b2Body*>(s->GetBodyB()),
+            d->Initialize(s->GetBodyA(), s->GetBodyB(),
                           s->GetGroundAnchorA(), s->GetGroundAnchorB(), s->GetAnchorA(), s->GetAnchorB(),
                           s->GetRatio());
             return d;

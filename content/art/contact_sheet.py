@@ -111,4 +111,26 @@ def sheet(root):
         s.raw("\n".join(out), 520)
     s.title("Selection pictures")
     s.row(listing(root, "images/selection"), 0, scale=0.5, bg="#334")
+    ui_sheet(s, root)
     return s.svg()
+
+
+def ui_sheet(s, root):
+    """Menus, HUD and dialogs, each on the kind of ground the game shows it on."""
+    top = listing(root, "images")
+    def pick(*names):
+        return [p for p in top if os.path.basename(p) in names]
+    s.title("Buttons and HUD icons, over the race sky and over a dialog")
+    buttons = listing(root, "images/buttons")
+    s.row(buttons, 0, bg="#9fd0ff")
+    s.row(buttons, 0, bg="#35558f")
+    s.title("Dialog panel, star highlight; card panel and background tile (tiled twice)")
+    s.row(listing(root, "images/dialogs") + pick("highlight.png"), 0, bg="#3b3f4a")
+    s.row(listing(root, "images/selection", ["underlay"]), 0, bg="#556070")
+    s.row(pick("selection_bg.png"), 0, tile=2)
+    s.title("Logo (on the logo screen's white) and title")
+    s.row(pick("logo.png"), 0, scale=0.8, bg="#ffffff")
+    s.row(pick("title.png"), 0, scale=0.8, bg="#5fbdfb")
+    s.title("How-to-play pictures, on the screen's black under its cyan wash")
+    s.row(pick("howtophone.png", "howtophone2.png", "howtodotdot.png", "stopsign.png",
+               "gosign.png"), 0, bg="#3b6464")

@@ -2,7 +2,7 @@
 
 Layout, in pixels of the picture, for the dialog scenes that place their title,
 texts and buttons on it:
-- title band: x 14 to 886, y 10 to 132 (centre y 71), saturated so white titles read;
+- title band: across the panel, y 8 to 132 (centre y 70), saturated so white titles read;
 - chequered strip under it: y 132 to 152;
 - content well: x 44 to 856, y 176 to 548, a darker inset for subtitles and lines;
 - the panel itself: x 10 to 890, y 8 to 580; below it a soft shadow to y 596.

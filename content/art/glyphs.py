@@ -169,7 +169,7 @@ def round_glyph(ch, sw):
     L = []
     if ch == "P":
         W = 74.0
-        bot = 62.0
+        bot = 64.0
         R = (bot - T) / 2.0
         L = [([(h, B), (h, T), (W - h - R, T)] + _arc(W - h - R, T + R, R, -90, 90)[1:] +
               [(h, bot)], False)]

@@ -10,7 +10,7 @@ are paths (glyphs.py).
 import math
 
 from kit import INK, Svg, circle_d, poly_d, smooth_d, f
-from glyphs import El, stack, band, word
+from glyphs import stack, band, word
 
 INDIGO = dict(fill="#2f2a6b", light="#4b45a3", shade="#221d52")
 ACCENT = dict(fill="#ff7a1a", light="#ffab5c", shade="#d95a08")
@@ -54,22 +54,27 @@ def logo():
                        (cx - r, cy + r * 0.1)]), PURPLE["light"], extra=' fill-opacity="0.55"')
     s.shape(badge, PURPLE["fill"], details=inside, outline_px=7)
     # P monogram with a play-button notch: the studio makes games
-    els, pw, _ = word("P", "round", sw=26)
+    sw = 20.0
+    els, pw, _ = word("P", "round", sw=sw)
     k = 1.6
-    tr = "translate(%s,%s) scale(%s) translate(%s,-50)" % (f(cx + 6), f(cy - 4), f(k), f(-pw / 2))
-    stack(s, els, "#ffffff", [(6, INK, 0, 0, 1.0)], [(band(-50, 66, 150, 150), "#e2dcff")],
+    px0, py0 = cx + 6 - pw / 2 * k, cy - 4 - 50 * k
+    tr = "translate(%s,%s) scale(%s)" % (f(px0), f(py0), f(k))
+    stack(s, els, "#ffffff", [(6, INK, 0, 0, 1.0)], [(band(-50, 70, 150, 150), "#e2dcff")],
           unit=k, transform=tr)
-    tri = [(cx + 10, cy - 42), (cx + 46, cy - 18), (cx + 10, cy + 6)]
-    s.path(poly_d(tri), ACCENT["fill"], INK, 4)
+    # a play mark in the P's bowl (bowl centre in letter units: between the stroke
+    # edges, halfway down the bowl)
+    bx, by = px0 + (pw / 2 + 2) * k, py0 + (sw / 2 + 64.0) / 2 * k
+    tri = [(bx - 10, by - 13), (bx + 13, by), (bx - 10, by + 13)]
+    s.path(poly_d(tri), ACCENT["fill"], INK, 3.5)
     # the name
     k = 1.55
     x0 = 342
     cap_y = cy - 50 * k
-    _, width, spans = word("PLEXA", "round", sw=24, spacing=16)
+    _, width, spans = word("PLEXA", "round", sw=21, spacing=16)
     base = []
     accent = []
     for i, (a, b) in enumerate(spans):
-        e, _, _ = word("PLEXA"[i], "round", sw=24, x=a)
+        e, _, _ = word("PLEXA"[i], "round", sw=21, x=a)
         (accent if i == 3 else base).extend(e)
     tr = "translate(%s,%s) scale(%s)" % (f(x0), f(cap_y), f(k))
     stack(s, base, INDIGO["fill"], [], [(band(-50, -50, width + 50, 46), INDIGO["light"])],

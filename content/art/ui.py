@@ -26,6 +26,11 @@ RED = "#ee4036"
 GOLD = dict(fill="#ffcf26", light="#fff08c", shade="#f0a00c", edge="#cf7c08")
 
 
+def disc_radius(size):
+    """Radius of a button filling a square picture, its outline kept off the edge."""
+    return size / 2.0 - 4.0 - size / 64.0
+
+
 def button_disc(s, cx, cy, r, pal):
     """A round cartoon button seen slightly from above: face, a lip below, gloss on top."""
     out = max(3.0, r / 12.0)
@@ -44,12 +49,12 @@ def button_disc(s, cx, cy, r, pal):
     return out
 
 
-def icon(s, els, r, fill="#ffffff", shade=WHITE_SHADE, cy=0.0, depth=True):
+def icon(s, els, r, fill="#ffffff", shade=WHITE_SHADE, depth=True):
     """White button icon with an ink outline and a soft drop shadow under it."""
     out = max(2.5, r / 15.0)
     layers = [(out, INK, 0, r * 0.06, 0.3)] if depth else []
     layers.append((out, INK, 0, 0, 1.0))
-    bands = [(band(-2 * r, cy + r * 0.18, 2 * r, 2 * r), shade)] if shade else []
+    bands = [(band(-2 * r, r * 0.18, 2 * r, 2 * r), shade)] if shade else []
     stack(s, els, fill, layers, bands)
 
 
@@ -73,7 +78,7 @@ def arc_pts(cx, cy, rad, a0, a1, n=24):
 
 def round_button(size, pal, icon_els, extra=None):
     s = centred(size)
-    r = size / 2.0 - 4.0
+    r = disc_radius(size)
     button_disc(s, 0, 0, r, pal)
     s.add('<g transform="translate(0,%s)">' % f(-r * 0.07))    # icons sit on the face
     icon(s, icon_els(r), r)
@@ -189,7 +194,7 @@ def toggle(on):
     speaks through its alpha alone: a faint disc with a solid cross."""
     size = 128
     s = centred(size)
-    r = size / 2.0 - 4.0
+    r = disc_radius(size)
     if on:
         button_disc(s, 0, 0, r, GREEN)
         s.add('<g transform="translate(0,%s)">' % f(-r * 0.07))
@@ -324,7 +329,7 @@ def lock(w=184, h=224):
 
 def rate_button(size=112):
     s = centred(size)
-    r = size / 2.0 - 4.0
+    r = disc_radius(size)
     button_disc(s, 0, 0, r, PURPLE)
     s.add('<g transform="translate(0,%s)">' % f(-r * 0.07))
     pts = star_points(0, -r * 0.14, r * 0.46, r * 0.22)
@@ -389,27 +394,19 @@ TILE = 256
 
 
 def selection_bg():
-    """Repeating tile (the screen wraps it in both directions): navy with diagonal bands
-    and a scatter of small chequers. Every shape repeats once per 256 px."""
+    """Repeating tile (the screen wraps it in both directions): navy with diagonal bands,
+    a wide and a thin one every 64 px, so the pattern closes on itself at 256 px."""
     s = Svg(TILE, TILE)
     corner = poly_d([(0, 0), (0, 1), (1, 1), (1, 0)])
     base = "#27345e"
+    # the top-left pixel is a hair short of opaque so the PNG is written as RGBA
     s.path(poly_d([(0, 0), (TILE, 0), (TILE, TILE), (0, TILE)]) + " " + corner, base,
            extra=' fill-rule="evenodd"')
     s.path(poly_d([(0, 0), (1, 0), (1, 1), (0, 1)]), base, extra=' fill-opacity="0.99"')
     period = 64
-    for k in range(-8, 9):
-        x = k * period
-        s.path(poly_d([(x, 0), (x + 22, 0), (x + 22 + TILE, TILE), (x + TILE, TILE)]), "#2d3c6b")
-    for cx, cy in [(40, 56), (168, 184)]:
-        for dx in (-TILE, 0, TILE):
-            for dy in (-TILE, 0, TILE):
-                for i in range(3):
-                    for j in range(3):
-                        if (i + j) % 2 == 0:
-                            x, y = cx + dx + i * 8 - 12, cy + dy + j * 8 - 12
-                            s.path(poly_d([(x, y), (x + 8, y), (x + 8, y + 8), (x, y + 8)]),
-                                   "#34467a")
+    for k in range(-5, 5):
+        for x, w, col in ((k * period, 22, "#2d3c6b"), (k * period + 40, 5, "#30407a")):
+            s.path(poly_d([(x, 0), (x + w, 0), (x + w + TILE, TILE), (x + TILE, TILE)]), col)
     return s
 
 

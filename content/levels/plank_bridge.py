@@ -23,9 +23,10 @@ def build():
     s.bridge(left1 + EDGE_GAP, right1 - EDGE_GAP, g.y_at(left1))
     s.bridge(left2 + EDGE_GAP, right2 - EDGE_GAP, g.y_at(left2))
     s.coin_row(24.0, 5)
-    s.coin_row(63.0, 12, silver_every=4)
+    deck = g.y_at(left1)
+    s.coin_row(left1 + 3.0, 12, silver_every=4, level=deck)
     s.coin_row(108.0, 5)
-    s.coin_row(139.0, 7)
+    s.coin_row(left2 + 2.0, 7, level=deck)
     s.coin_row(172.0, 6, silver_every=6)
     s.clouds(8.0, 205.0)
     return s.scene

@@ -100,12 +100,14 @@ class Section:
         self.scene.image("coin", SILVER_COIN if silver else COIN, 1.0, 0.0, 0.0, COIN_SIZE,
                          body=b, render_order=Z_COIN)
 
-    def coin_row(self, x0, count, spacing=1.6, lift=COIN_LIFT, silver_every=0):
-        """Coins following the ground; every n-th one silver when silver_every = n."""
+    def coin_row(self, x0, count, spacing=1.6, lift=COIN_LIFT, silver_every=0, level=None):
+        """Coins `lift` above the ground (or above height `level`, over a bridge);
+        every n-th one silver when silver_every = n."""
         for i in range(count):
             x = x0 + i * spacing
             silver = silver_every > 0 and (i + 1) % silver_every == 0
-            self.coin(x, self.ground.y_at(x) + lift, silver)
+            base = self.ground.y_at(x) if level is None else level
+            self.coin(x, base + lift, silver)
 
     def coin_arc(self, x0, y0, x1, y1, count, rise):
         """Coins on a parabola from (x0, y0) to (x1, y1) bulging up by `rise`."""
@@ -124,7 +126,9 @@ class Section:
             file, aspect = CLOUDS[self.rand.below(len(CLOUDS))]
             height = self.rand.uniform(1.4, 2.4)
             lift = self.rand.uniform(4.5, 7.5)
-            self.scene.image("cloud", file, aspect, x, self.ground.y_at(x) + lift, height,
+            # Over the highest ground nearby: never down in a pit.
+            base = max(self.ground.y_at(x + d) for d in range(-10, 11, 2))
+            self.scene.image("cloud", file, aspect, x, base + lift, height,
                              flip=self.rand.below(2) == 1, render_order=Z_CLOUD)
             x += every * self.rand.uniform(0.7, 1.3)
 

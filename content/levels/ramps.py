@@ -1,4 +1,5 @@
-"""Ramps: wooden kickers on plateaus and flats, each with room to land."""
+"""Ramps: wooden kickers at the edges of plateaus, each followed by a long
+landing slope, so slow and fast jumps alike come down on a way down."""
 
 from common import new_section
 from ground import Ground
@@ -8,18 +9,22 @@ OUTPUT = "templates/terrains/ramps.json"
 
 def build():
     g = Ground()
-    g.flat(13).ease(20, 2.5).flat(16).landing(24, -4.0).flat(10).ease(16, 1.5).flat(14)
-    g.ease(16, 2.5).flat(10).landing(26, -4.5).flat(10).ease(14, 2.0).flat(10)
-    g.hill(30, 2.5).flat(12)
+    g.flat(13)
+    ramps = []
+    coins = []
+    for rise, run_up, height in [(3.0, 14.0, 1.0), (4.0, 14.0, 1.3), (4.5, 16.0, 1.5)]:
+        g.ease(22, rise).flat(run_up)
+        ramps.append((g.x - 4.5, height))        # its top at about the plateau's end
+        coins.append(g.x)
+        g.landing(34, -rise).flat(12)
+    g.hill(30, 2.0).flat(12)
     s = new_section(g, 606, OUTPUT)
-    ramps = [(38.0, 1.4), (100.0, 1.2), (133.0, 1.6), (192.0, 1.0)]
     for x, h in ramps:
         s.ramp(x, h)
-    s.coin_row(24.0, 4)
-    s.coin_arc(42.5, g.y_at(41.0) + 2.6, 56.0, g.y_at(56.0) + 1.4, 6, 2.0)
-    s.coin_arc(104.0, g.y_at(103.0) + 2.4, 114.0, g.y_at(114.0) + 1.6, 5, 1.5)
-    s.coin_arc(137.5, g.y_at(137.0) + 2.8, 152.0, g.y_at(152.0) + 1.4, 6, 2.2)
-    s.coin_arc(195.0, g.y_at(194.0) + 2.2, 203.0, g.y_at(203.0) + 1.6, 4, 1.2)
-    s.coin_row(213.0, 4, silver_every=2)
-    s.clouds(8.0, 238.0)
+    for (x, h), edge in zip(ramps, coins):
+        y = g.y_at(x)
+        s.coin_row(x - 10.0, 4)
+        s.coin_arc(edge + 1.0, y + h + 1.6, edge + 14.0, g.y_at(edge + 14.0) + 2.2, 6, 2.0)
+    s.coin_row(g.x - 40.0, 5, silver_every=5)
+    s.clouds(8.0, g.x - 10.0)
     return s.scene

@@ -97,8 +97,16 @@ void Autopilot::drive(TerrainBaseLayer* world) {
     const bool airborne = bike->isAirTime();
     const float rayFrom = p.y + 60.f;
 
+    // The slope under the wheels themselves, when they are still on the bike.
+    const b2Body* rear = bike->getRearWheel();
+    const b2Body* front = bike->getFrontWheel();
+    float x0 = p.x - kHalfWheelbase, x1 = p.x + kHalfWheelbase;
+    if (rear && front && front->GetPosition().x - rear->GetPosition().x > 0.5f * kHalfWheelbase) {
+        x0 = rear->GetPosition().x;
+        x1 = front->GetPosition().x;
+    }
     float under = 0.f;
-    const bool groundUnder = groundSlope(physics, p.x - kHalfWheelbase, p.x + kHalfWheelbase, rayFrom, under);
+    const bool groundUnder = groundSlope(physics, x0, x1, rayFrom, under);
     float aim = groundUnder ? under : 0.f;
 
     // Where the bike comes down: fall time from its height over the ground.

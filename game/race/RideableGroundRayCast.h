@@ -3,10 +3,10 @@
 
 #include <box2d/box2d.h>
 
-// Keeps the closest hit of a ray on anything a wheel can ride on: solid
-// fixtures of the world's own category (ground, planks, ramps, crates,
-// blocks), but not sensors, not the rider's or the bike's own bodies, and not
-// what only collides with the bike (dirt particles).
+// Keeps the closest hit of a ray on what a wheel rides on: solid fixtures of
+// the world's own category on static bodies (the ground, fixed props) and on
+// bridge planks and ramps. Sensors, loose props (crates, blocks: obstacles,
+// not road), the bike's own bodies and dirt particles are looked through.
 class RideableGroundRayCast : public b2RayCastCallback {
 public:
     // The bodies to look through; the list is borrowed, not copied.

@@ -25,6 +25,8 @@ constexpr const char* kParticlePicture = "images/obj/particle_rock2.png";
 constexpr std::size_t kMaxDirtContacts = 32;
 constexpr float kParticleFade = 0.005f;  // alpha lost per frame
 constexpr float kParticleRadius = 0.04f; // m
+// Shown size of a clod (m): the picture may be drawn at any resolution.
+constexpr float kParticleShownSize = 0.2f;
 constexpr int kParticleZOffset = 10;
 
 bool isGroundKind(const BodyTag* tag) {
@@ -401,6 +403,11 @@ SimpleParticle* BikeBase::nextPooledParticle() {
         return nullptr;
     }
     particle->setAlpha(1.0f);
+    if (const eng::Texture2D* texture = particle->getTexture()) {
+        const int side = std::max(texture->getPixelsWide(), texture->getPixelsHigh());
+        if (side > 0)
+            particle->setScale(kParticleShownSize * world_units::kPointsPerMetre / static_cast<float>(side));
+    }
     if (getParent()) getParent()->addChild(particle, getLocalZOrder() + kParticleZOffset);
     particlePool.emplace_back(particle);
     ++nextParticle;

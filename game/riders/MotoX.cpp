@@ -29,6 +29,12 @@ constexpr float kEngineGain = 0.3f;
 constexpr int kSmokeAtStart = 70;
 constexpr int kSmokeZ = 10;
 
+// Made once: the throttle toggles often, and a name built per play allocates.
+const std::string kIdleSound = MotoX::kIdleSoundFile;
+const std::string kBoostSound = MotoX::kBoostSoundFile;
+const std::string kSqueakSound = MotoX::kSqueakSoundFile;
+const std::string kCrashSound = MotoX::kCrashSoundFile;
+
 b2WheelJoint* asWheel(b2Joint* joint) {
     return joint && joint->GetType() == e_wheelJoint ? static_cast<b2WheelJoint*>(joint) : nullptr;
 }
@@ -122,7 +128,7 @@ void MotoX::afterLoadProcessing(b2dJson* json) {
 
 // ---- sounds --------------------------------------------------------------------
 
-long long MotoX::playSound(const char* file, bool loop, float gain) const {
+long long MotoX::playSound(const std::string& file, bool loop, float gain) const {
     if (!CommonSettings::getInstance()->isFxOn()) return -1;
     return static_cast<long long>(
         eng::AudioEngine::getInstance()->playEffect(file, loop, 1.0f, 0.0f, gain));
@@ -135,12 +141,12 @@ void MotoX::stopSound(long long& id) {
 }
 
 void MotoX::startIdle() {
-    if (handleUserInput && idleSound == -1) idleSound = playSound(kIdleSoundFile, true, kEngineGain);
+    if (handleUserInput && idleSound == -1) idleSound = playSound(kIdleSound, true, kEngineGain);
 }
 
 void MotoX::startBoost() {
     if (handleUserInput && boostSound == -1)
-        boostSound = playSound(kBoostSoundFile, true, kEngineGain);
+        boostSound = playSound(kBoostSound, true, kEngineGain);
 }
 
 void MotoX::setSmokeTotal(int total) {
@@ -175,7 +181,7 @@ void MotoX::updateMotorSpeed(bool accelerate, bool brake) {
         }
         driveState = kBraking;
         if (squeakSound == -1 && !isAirTime() && brakingOnDirt)
-            squeakSound = playSound(kSqueakSoundFile, false, kEngineGain);
+            squeakSound = playSound(kSqueakSound, false, kEngineGain);
     } else {
         stopSound(squeakSound);
         setSmokeTotal(kSmokeOtherwise);
@@ -205,7 +211,7 @@ void MotoX::decoupleRiderFromBike() {
     destroyCrashSensor();
     // The rear wheel comes off as well.
     for (b2Joint*& joint : rearWheelJoints) destroyJoint(joint);
-    playSound(kCrashSoundFile, false, 1.0f);
+    playSound(kCrashSound, false, 1.0f);
 }
 
 // ---- drawing, pause ---------------------------------------------------------------

@@ -64,7 +64,7 @@ protected:
     MotoX(const std::string& sceneFile, const std::string& colourName);
 
     // Effects play only with the "fx" switch on; ids are -1 when none plays.
-    long long playSound(const char* file, bool loop, float gain) const;
+    long long playSound(const std::string& file, bool loop, float gain) const;
     void stopSound(long long& id);
     void startIdle();
     void startBoost();

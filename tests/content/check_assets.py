@@ -24,6 +24,16 @@ PIXEL_TOLERANCE = 2          # per channel, for rounding in the renderer
 MP3_LENGTH_TOLERANCE = 0.03  # seconds
 MP3_RMS_TOLERANCE = 0.03     # relative
 
+# Menu, HUD and dialog pictures the game's code loads by name (scene files name the rest).
+UI_PICTURES = ["images/buttons/%s.png" % n for n in (
+    "back", "big_star", "btn_musicOff", "btn_musicOn", "btn_settings", "btn_soundOff",
+    "btn_soundOn", "button_shadow", "coin", "distance", "lock", "pause", "play", "rate_v1",
+    "restart", "toggle_btn_off", "toggle_btn_on")] + [
+    "images/dialogs/dialog.png", "images/highlight.png", "images/selection_bg.png",
+    "images/selection/underlay.png", "images/howtodotdot.png", "images/howtophone.png",
+    "images/howtophone2.png", "images/stopsign.png", "images/gosign.png", "images/logo.png",
+    "images/title.png", "particles/stars2.png"]
+
 
 def decode_png(path):
     """(width, height, colour type, bit depth, RGBA bytes or None) from a plain PNG."""
@@ -205,6 +215,8 @@ def format_rules(root, files):
                     problems.append("%s: frames must be squares as wide as %s" % (rel, still))
         if rel.startswith("images/terrain/") and (w != h or w & (w - 1)):
             problems.append("%s: ground bands are square, power-of-two textures" % rel)
+        if rel == "images/selection_bg.png" and (w != h or w & (w - 1)):
+            problems.append("%s: the tiled background is a square, power-of-two texture" % rel)
         if rel.startswith("images/parallax/") and w != 2 * h:
             problems.append("%s: background layers share one 2:1 frame" % rel)
         if "/Blocks/" in rel and name.endswith("-01.png"):
@@ -217,9 +229,14 @@ def format_rules(root, files):
         if "/Blocks/" in rel and name.endswith("-01.png") and \
                 rel.find("01") != rel.rfind("-01.png") + 1:
             problems.append("%s: the first '01' in the path must be the damage step" % rel)
-        if rel.startswith("images/obj/") and "/Explosions/" not in rel and touches_edge(
-                os.path.join(root, rel)):
+        framed = rel.startswith(("images/buttons/", "images/dialogs/")) or (
+            rel.count("/") == 1 and rel.startswith("images/") and name != "selection_bg.png")
+        if (framed or rel.startswith("images/obj/") and "/Explosions/" not in rel) and \
+                touches_edge(os.path.join(root, rel)):
             problems.append("%s: the drawing runs into the picture's edge (clipped)" % rel)
+    for rel in UI_PICTURES:
+        if rel not in files:
+            problems.append("%s: the game loads it, but content/ does not build it" % rel)
     for rel in files:
         if rel.endswith((".wav", ".mp3")):
             channels, rate = sound_format(os.path.join(root, rel))

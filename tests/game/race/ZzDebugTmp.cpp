@@ -11,8 +11,10 @@
 #include "game/race/RaceRunner.h"
 #include "game/race/RaceResult.h"
 #include "game/riders/BikeBase.h"
+#include "game/riders/BaseHero.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/random/Random.h"
+struct RingSet : BaseHero { static void set(int k) { accelerationWriteIndex = k; } };
 class DebugTmp : public RaceFixture {};
 TEST_F(DebugTmp, Trace) {
     GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
@@ -33,7 +35,7 @@ TEST_F(DebugTmp, Trace) {
     CommonSettings::getInstance()->setCurrentLevelIndex(catalogue->getCurrentCategory(), idx);
     LevelDef* level = catalogue->getCurrentLevel(false);
     std::unique_ptr<LevelDef> gen;
-    if (getenv("SEED")) { eng::Random::seed(atoi(getenv("SEED"))); rewindRiderState(); gen = catalogue->getRandomGenLevel(atoi(getenv("SECT")), "meadow", false); gen->heroId="motoxo"; level = gen.get(); }
+    if (getenv("SEED")) { eng::Random::seed(atoi(getenv("SEED"))); rewindRiderState(); gen = catalogue->getRandomGenLevel(atoi(getenv("SECT")), "meadow", false); if (getenv("RING")) RingSet::set(atoi(getenv("RING"))); gen->heroId="motoxo"; level = gen.get(); }
     for (auto& s : level->sections) printf("section %s\n", s->jsonfile.c_str());
     RaceRunner* runner = RaceRunner::create(*level);
     eng::Scene* scene = eng::Scene::create();
@@ -63,7 +65,7 @@ TEST_F(DebugTmp, Sweep) {
     for (int seed = getenv("SWEEP0") ? atoi(getenv("SWEEP0")) : 1; seed <= atoi(getenv("SWEEP")); ++seed) {
         for (int sect = 1; sect <= 4; ++sect) {
             eng::Random::seed(seed * 100 + sect);
-            rewindRiderState();
+            if (!getenv("NOREWIND")) rewindRiderState();
             auto level = catalogue->getRandomGenLevel(sect, "meadow", false);
             level->heroId = "motoxo";
             RaceRunner* r0 = RaceRunner::create(*level);
