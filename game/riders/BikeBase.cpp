@@ -357,8 +357,15 @@ void BikeBase::checkParticleContacts(int particleType) {
     brakingOnDirt = false;
     const float threshold = isPedaling() ? 0.01f : 2.0f;
     // Spawning never starts or ends contacts, so the list holds still.
-    for (std::size_t i = 0; i < dirtContacts.size(); ++i) {
+    for (std::size_t i = 0; i < dirtContacts.size();) {
         b2Contact* contact = dirtContacts[i];
+        if (!isLiveTyreContact(contact)) {
+            // Gone without an end reaching us: forget it rather than read it.
+            dirtContacts[i] = dirtContacts.back();
+            dirtContacts.pop_back();
+            continue;
+        }
+        ++i;
         if (contact->GetManifold()->pointCount < 1) continue;
         b2WorldManifold manifold;
         contact->GetWorldManifold(&manifold);
@@ -370,6 +377,13 @@ void BikeBase::checkParticleContacts(int particleType) {
         const float s = (va - vb).Length() * fa->GetFriction() * fb->GetFriction();
         if (s > threshold) spawnParticle(p, va, vb, s, particleType);
     }
+}
+
+bool BikeBase::isLiveTyreContact(const b2Contact* contact) const {
+    if (!rearWheel) return false;
+    for (const b2ContactEdge* e = rearWheel->GetContactList(); e; e = e->next)
+        if (e->contact == contact) return true;
+    return false;
 }
 
 SimpleParticle* BikeBase::nextPooledParticle() {

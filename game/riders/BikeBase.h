@@ -112,6 +112,8 @@ protected:
     void destroyCrashSensor();
     // The per-frame scan of dirtContacts.
     void checkParticleContacts(int particleType);
+    // Still one of the rear wheel's contacts in the world.
+    bool isLiveTyreContact(const b2Contact* contact) const;
     SimpleParticle* nextPooledParticle();
     void handleContact(b2Fixture* mine, b2Fixture* other, bool begin);
 

@@ -129,6 +129,20 @@ TEST_F(MotoXRideTest, UpsideDownDropCrashesOnceAndThrowsTheRiderOff) {
     EXPECT_EQ(failures, 1);
 }
 
+TEST_F(MotoXRideTest, TwoCrashContactsInOneStepFailOnce) {
+    addGround(-20.0f, 20.0f, -0.2f);
+    makeBike();
+    // Two pieces of ground right in the helmet's sensor from the start.
+    addBox(1.30f, 2.00f, 0.04f, 0.04f);
+    addBox(1.45f, 1.95f, 0.04f, 0.04f);
+    frame();
+    EXPECT_TRUE(bike->isCrashed());
+    EXPECT_EQ(failures, 1);
+    frames(30);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(audio->effectPlayCount(MotoX::kCrashSoundFile), 1);
+}
+
 TEST_F(MotoXRideTest, AirTimeWhenBothWheelsLeaveTheGround) {
     addGround(-20.0f, 20.0f, -0.2f);
     makeBike();
