@@ -28,5 +28,10 @@ std::string AssetsRoot::find(const char* envValue, const std::string& executable
 std::string AssetsRoot::find() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return find(std::getenv("TAVROX_ASSETS"), ec ? std::string() : exe.string());
+    std::string root = find(std::getenv("TAVROX_ASSETS"), ec ? std::string() : exe.string());
+#ifdef TAVROX_SOURCE_ASSETS
+    // A build folder outside the checkout still finds the checkout's assets.
+    if (root.empty() && fs::is_directory(TAVROX_SOURCE_ASSETS, ec)) root = TAVROX_SOURCE_ASSETS;
+#endif
+    return root;
 }
