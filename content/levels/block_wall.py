@@ -2,6 +2,7 @@
 balls to break through; each block cracks under strong hits."""
 
 from common import new_section
+from props import BLOCKS
 from ground import Ground
 
 OUTPUT = "templates/terrains/block_wall.json"
@@ -34,4 +35,7 @@ def build():
     s.coin_row(143.0, 6)
     s.coin_row(193.0, 6, silver_every=3)
     s.clouds(8.0, 218.0)
+    s.scenery(9.0, "wall", BLOCKS["stone"])
+    s.scenery(60.0, "pair")
+    s.scenery(150.0, "tower", BLOCKS["wood"])
     return s.scene

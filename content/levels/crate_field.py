@@ -1,6 +1,7 @@
 """Crate field: stacks and rows of crates to smash through, TNT among them."""
 
 from common import new_section
+from props import BLOCKS, CRATES
 from ground import Ground
 
 OUTPUT = "templates/terrains/crate_field.json"
@@ -38,4 +39,7 @@ def build():
     s.coin_row(150.0, 5)
     s.coin_row(192.0, 6, silver_every=6)
     s.clouds(8.0, 215.0)
+    s.scenery(9.0, "tower", CRATES["tnt"])
+    s.scenery(60.0, "wall", BLOCKS["stone"])
+    s.scenery(160.0, "stack", CRATES["metal"])
     return s.scene

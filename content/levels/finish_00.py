@@ -2,6 +2,7 @@
 climbs into a bank to stop the bike."""
 
 from common import new_section
+from props import CRATES
 from ground import Ground
 
 OUTPUT = "templates/levels/finish_00.json"
@@ -15,4 +16,7 @@ def build():
     s.coin_row(26.0, 5)
     s.coin_row(45.0, 5, silver_every=5)
     s.clouds(8.0, 110.0)
+    s.scenery(8.0, "pair")
+    s.scenery(52.0, "stack", CRATES["metal"])
+    s.scenery(61.0, "stack", CRATES["metal"])
     return s.scene

@@ -2,6 +2,7 @@
 slope, a second, smaller gap, and the climb back up."""
 
 from common import new_section
+from props import BLOCKS, CRATES
 from ground import Ground
 
 OUTPUT = "templates/terrains/jump_gap.json"
@@ -24,4 +25,8 @@ def build():
     s.coin_arc(130.0, g.y_at(129.0) + 1.6, 141.0, g.y_at(141.0) + 1.4, 6, 1.6)
     s.coin_row(185.0, 6, silver_every=3)
     s.clouds(8.0, 230.0)
+    s.scenery(8.0, "stack")
+    s.scenery(49.0, "pair", CRATES["tnt"])
+    s.scenery(116.0, "wall", BLOCKS["stone"])
+    s.scenery(g.x - 8.0, "tower", CRATES["metal"])
     return s.scene

@@ -2,6 +2,7 @@
 each plank held level by its rope (see Section.bridge)."""
 
 from common import new_section
+from props import BLOCKS, CRATES
 from ground import Ground
 
 OUTPUT = "templates/terrains/plank_bridge.json"
@@ -29,4 +30,8 @@ def build():
     s.coin_row(left2 + 2.0, 7, level=deck)
     s.coin_row(172.0, 6, silver_every=6)
     s.clouds(8.0, 205.0)
+    s.scenery(8.0, "pair")
+    s.scenery(52.0, "stack", CRATES["metal"])
+    s.scenery(90.0, "tower")
+    s.scenery(g.x - 10.0, "wall", BLOCKS["stone"])
     return s.scene

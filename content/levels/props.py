@@ -44,6 +44,15 @@ COIN_SIZE = 0.7
 COIN_RADIUS = 0.32
 COIN_LIFT = 1.3                    # above the ground: where the bike's frame passes
 
+# Scenery behind the track is drawn darker, as if further away.
+SCENERY_TINT = (150, 160, 185, 255)
+PILES = {
+    "pair": [(0, 0), (1, 0)],
+    "stack": [(0, 0), (1, 0), (0.5, 1)],
+    "tower": [(0, 0), (0, 1), (0, 2)],
+    "wall": [(0, 0), (1, 0), (2, 0), (0.5, 1), (1.5, 1)],
+}
+
 CLOUDS = [(PIC + "Clouds/cloud1.png", 2.0), (PIC + "Clouds/cloud2.png", 2.0),
           (PIC + "Clouds/cloud3.png", 2.0)]
 
@@ -119,18 +128,33 @@ class Section:
 
     # --- sky and scenery --------------------------------------------------------
 
-    def clouds(self, x0, x1, every=22.0):
+    def clouds(self, x0, x1, every=16.0):
         """Clouds a few metres over the ground, where the camera shows them."""
         x = x0 + self.rand.uniform(0.0, every * 0.5)
         while x < x1:
             file, aspect = CLOUDS[self.rand.below(len(CLOUDS))]
-            height = self.rand.uniform(1.4, 2.4)
-            lift = self.rand.uniform(4.5, 7.5)
+            height = self.rand.uniform(1.3, 2.1)
+            lift = self.rand.uniform(3.8, 5.6)
             # Over the highest ground nearby: never down in a pit.
             base = max(self.ground.y_at(x + d) for d in range(-10, 11, 2))
             self.scene.image("cloud", file, aspect, x, base + lift, height,
                              flip=self.rand.below(2) == 1, render_order=Z_CLOUD)
             x += every * self.rand.uniform(0.7, 1.3)
+
+    def scenery(self, x, pile, picture=None, side=0.7):
+        """Set dressing behind the track: a pile (a PILES name) of crates or
+        blocks, smaller and darker than the real ones, each on a body without
+        fixtures so nothing ever touches it. One body per picture: the race
+        makes every image an object of its own that destroys its body when
+        it is removed."""
+        picture = picture or CRATES["wood"]
+        ground_y = min(self.ground.y_at(x + d) for d in (-1.0, 0.0, 1.0))
+        step = side * CRATE_BOX
+        for col, row in PILES[pile]:
+            b = self.scene.body("scenery", STATIC, x + col * step,
+                                ground_y + (row + 0.5) * step - 0.08, [])
+            self.scene.image("scenery", picture, 1.0, 0.0, 0.0, side, body=b,
+                             render_order=Z_DECOR, tint=SCENERY_TINT)
 
     # --- props ------------------------------------------------------------------
 

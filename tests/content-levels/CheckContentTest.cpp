@@ -201,6 +201,13 @@ const std::vector<Breakage>& BrokenContent::cases() {
              write(f, "templates/terrains/b.json", s);
          },
          "is a coin without a body"},
+        {"two images on one body",
+         [](ContentFixture& f) {
+             Json::Value s = sectionScene(false);
+             s["image"][2]["body"] = 3;
+             write(f, "templates/terrains/b.json", s);
+         },
+         "image 2 (crate) shares its body with image 1 (block)"},
         {"scene item the reader skips",
          [](ContentFixture& f) {
              Json::Value s = sectionScene(false);

@@ -138,6 +138,17 @@ void SceneCheck::checkText(const std::string& root, const std::string& name,
     }
 
     if (role == Role::Scene) return;
+    // The race makes every image of a section an object that destroys its
+    // body when it goes: two images on one body destroy it twice.
+    std::map<const b2Body*, int> owner;
+    for (size_t i = 0; i < images.size(); ++i) {
+        if (!images[i]->body) continue;
+        auto it = owner.emplace(images[i]->body, static_cast<int>(i)).first;
+        if (it->second != static_cast<int>(i))
+            _log.add(name, imageLabel(static_cast<int>(i), *images[i]) + " shares its body with " +
+                               imageLabel(it->second, *images[it->second]) +
+                               ": in a race each image's object destroys that body");
+    }
     readGround(name, text, ground);
     b2Body* sensor = json.getBodyByName("enterSectionSensor");
     if (!sensor) {

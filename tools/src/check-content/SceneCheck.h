@@ -10,7 +10,7 @@
 // picture it names is good, and the images the world turns into objects
 // have what those objects need. A section file also has its "terrain"
 // ground chain, drawn left to right, and its "enterSectionSensor"; a finish
-// section a "finish" image on a body.
+// section a "finish" image on a body; and no two of its images share a body.
 class SceneCheck {
 public:
     enum class Role { Scene, Section, Finish };
