@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/notify/NotificationCenter.h"
 #include "engine/scene/Scene.h"
+#include "game/dialogs/BaseDialog.h"
 
 Trace::~Trace() { uninstall(); }
 
@@ -15,6 +16,7 @@ void Trace::install() {
     eng::Director::getInstance()->setSceneChangeHook([this](eng::Scene* scene) { sceneChanged(scene); });
     eng::NotificationCenter::getInstance()->setPostHook(
         [this](const std::string& name) { notificationPosted(name); });
+    BaseDialog::setShownHook([this](BaseDialog* dialog) { dialogShown(dialog); });
     _installed = true;
 }
 
@@ -23,11 +25,16 @@ void Trace::uninstall() {
     _installed = false;
     if (eng::Director::isAlive()) eng::Director::getInstance()->setSceneChangeHook(nullptr);
     eng::NotificationCenter::getInstance()->setPostHook(nullptr);
+    BaseDialog::setShownHook(nullptr);
 }
 
 void Trace::sceneChanged(eng::Scene* scene) { line("scene", sceneName(scene)); }
 
 void Trace::notificationPosted(const std::string& name) { line("notify", name); }
+
+void Trace::dialogShown(BaseDialog* dialog) {
+    if (dialog) line("dialog", className(typeid(*dialog)));
+}
 
 void Trace::line(const char* kind, const std::string& text) {
     std::fprintf(_out, "%s %s\n", kind, text.c_str());

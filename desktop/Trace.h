@@ -3,13 +3,15 @@
 #include <string>
 #include <typeinfo>
 
+class BaseDialog;
 namespace eng {
 class Scene;
 }
 
-// --trace: one stdout line per scene change ("scene <root layer class>") and
-// per notification posted ("notify <name>"), flushed at once so a test that
-// reads the pipe sees them as they happen.
+// --trace: one stdout line per scene change ("scene <root layer class>"),
+// per notification posted ("notify <name>") and per dialog shown ("dialog
+// <dialog class>"), flushed at once so a test that reads the pipe sees them
+// as they happen.
 class Trace {
 public:
     explicit Trace(std::FILE* out = stdout) : _out(out) {}
@@ -21,6 +23,7 @@ public:
 
     void sceneChanged(eng::Scene* scene);
     void notificationPosted(const std::string& name);
+    void dialogShown(BaseDialog* dialog);
 
     // The class of the scene's first child (its root layer), or of the scene
     // itself when it has no child.

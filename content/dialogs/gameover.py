@@ -56,7 +56,8 @@ def scene():
     s = Scene(gravity=(0.0, 0.0))
     panel = Panel()
     panel.add_to(s)
-    s.placeholder("title", 0.0, panel.title_y)
+    # Lowered a little: the label box leaves room under the capitals.
+    s.placeholder("title", 0.0, panel.title_y - 0.1)
 
     for i, ((sx, sy), (bx, by)) in enumerate(zip(STAR_SLOTS, STAR_STARTS), start=1):
         bits = star_bits(i)

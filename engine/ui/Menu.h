@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "engine/scene/Layer.h"
+#include "engine/ui/MenuItem.h"
 
 namespace eng {
 
 class Event;
 class EventListenerTouchOneByOne;
-class MenuItem;
 class Touch;
 
 // A layer of menu items. It claims and swallows a touch that lands on an
@@ -41,20 +41,20 @@ public:
     void onTouchEnded(Touch* touch, Event* event);
     void onTouchCancelled(Touch* touch, Event* event);
 
-    MenuItem* getSelectedItem() const { return _selectedItem; }
+    MenuItem* getSelectedItem() const { return _selectedItem.get(); }
 
     void onExit() override;
 
 protected:
     Menu() = default;
 
-    // The enabled, visible item under a GL point, or null.
+    // The enabled, visible item under the touch, or null.
     MenuItem* getItemForTouch(Touch* touch);
+    bool isShown() const;
 
     bool _enabled = true;
-    bool _tracking = false;
     Touch* _trackedTouch = nullptr;  // not retained; compared only
-    MenuItem* _selectedItem = nullptr;  // a child while tracked
+    RefPtr<MenuItem> _selectedItem;  // held while tracked, in case it is removed
     EventListenerTouchOneByOne* _listener = nullptr;
 };
 

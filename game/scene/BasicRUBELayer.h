@@ -5,11 +5,13 @@
 #include <box2d/box2d.h>
 
 #include "engine/base/Vec2.h"
+#include "engine/events/KeyCode.h"
 #include "engine/scene/Layer.h"
 
 class b2dJson;
 
 namespace eng {
+struct Acceleration;
 class Event;
 class Node;
 class Touch;
@@ -69,6 +71,10 @@ public:
     virtual void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event);
     virtual void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
     virtual void onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    // Key and tilt events the layer listens to; the base ignores them
+    // (dialogs close on the back key).
+    virtual void onKeyReleased(eng::KeyCode key, eng::Event* event);
+    virtual void onAcceleration(eng::Acceleration* acceleration, eng::Event* event);
 
 protected:
     BasicRUBELayer() = default;

@@ -55,6 +55,8 @@ public:
     void onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+    // Like an end, but a cancelled press (the app leaving, say) fires nothing.
+    void onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
     // --- virtual operations added, in slot order ---
     virtual bool allowButtonPresses();

@@ -1,0 +1,257 @@
+#include "game/scene/ButtonRUBELayer.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/events/Touch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "engine/settings/SettingsStore.h"
+#include "rube/b2dJson.h"
+#include "rube/b2dJsonImage.h"
+
+namespace {
+
+const char* const kClickSound = "sounds/click.mp3";
+
+eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
+
+uint8_t clampByte(int v) { return static_cast<uint8_t>(std::min(255, std::max(0, v))); }
+
+// Shows `file` on the sprite at its own size, tinted.
+void showPicture(eng::Sprite* sprite, const std::string& file, const int tint[4]) {
+    eng::Texture2D* tex = eng::Director::getInstance()->getTextureCache()->addImage(file);
+    if (tex) {
+        sprite->setTexture(tex);
+        sprite->setTextureRect(eng::Rect(eng::Vec2(0.f, 0.f), tex->getContentSize()));
+    }
+    sprite->setColor(eng::Color3B(clampByte(tint[0]), clampByte(tint[1]), clampByte(tint[2])));
+    sprite->setOpacity(clampByte(tint[3]));
+}
+
+}  // namespace
+
+int getAllImagesOnBody(const std::vector<b2dJsonImage*>& allImages, const b2Body* body,
+                       std::vector<b2dJsonImage*>& result) {
+    for (b2dJsonImage* image : allImages)
+        if (image && image->body == body) result.push_back(image);
+    return static_cast<int>(result.size());
+}
+
+bool ButtonRUBELayer::init() { return RUBELayer::init(); }
+
+float ButtonRUBELayer::initialWorldScale() {
+    eng::Size win = winSize();
+    return std::min(win.width, win.height) / 6.4f;
+}
+
+eng::Vec2 ButtonRUBELayer::initialWorldOffset() {
+    eng::Size win = winSize();
+    return eng::Vec2(std::max(win.width, win.height) * 0.5f, 0.f);
+}
+
+bool ButtonRUBELayer::allowPinchZoom() { return false; }
+
+std::string ButtonRUBELayer::getFilename() { return filename; }
+
+void ButtonRUBELayer::afterLoadProcessing(b2dJson* json) {
+    RUBELayer::afterLoadProcessing(json);
+    setupButtonActions(json);
+    // Buttons may have moved to the screen edges.
+    setImagePositionsFromPhysicsBodies();
+    eng::AudioEngine::getInstance()->preloadEffect(kClickSound);
+}
+
+void ButtonRUBELayer::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo,
+                                                const b2dJsonImage* image) {
+    if (!json || !imageInfo || !image || !imageInfo->body || !imageInfo->sprite) return;
+    const b2dJsonCustomProperties& props = image->customProperties;
+    float W = winSize().width;
+    float k = initialWorldScale();
+    if (k <= 0.f) return;
+    eng::Sprite* sprite = imageInfo->sprite;
+    float s = sprite->getContentSize().width * sprite->getScaleX() * 0.5f;
+    b2Body* body = imageInfo->body;
+
+    float x;
+    if (props.hasFloat("ALIGN_RIGHT")) {
+        float p = props.getFloat("ALIGN_RIGHT", 0.f);
+        if (p < 0.f || p > 100.f) return;
+        x = (W * 0.5f) / k - s - (p / 100.f * W) / k;
+    } else if (props.hasFloat("ALIGN_LEFT")) {
+        float p = props.getFloat("ALIGN_LEFT", 0.f);
+        if (p < 0.f || p > 100.f) return;
+        // A few points of extra margin on the left, where the thumb rests.
+        x = (-W * 0.5f) / k + s + (p / 100.f * W + 4.f) / k;
+    } else {
+        return;
+    }
+    body->SetTransform(b2Vec2(x, body->GetPosition().y), body->GetAngle());
+}
+
+void ButtonRUBELayer::clear() {
+    buttons.clear();
+    pressedButton = nullptr;
+    pressedTouch = nullptr;
+    RUBELayer::clear();
+}
+
+bool ButtonRUBELayer::allowButtonPresses() { return true; }
+
+bool ButtonRUBELayer::actOnTouchDown() { return false; }
+
+void ButtonRUBELayer::registerSelector(const std::string& name, Selector selector) {
+    selectors[name] = std::move(selector);
+}
+
+ButtonRUBELayer::Selector ButtonRUBELayer::getSelectorByName(const std::string& name) const {
+    auto it = selectors.find(name);
+    return it == selectors.end() ? Selector() : it->second;
+}
+
+_buttonInfo* ButtonRUBELayer::getButtonInfo(const b2Fixture* fixture) {
+    if (!fixture) return nullptr;
+    for (_buttonInfo& b : buttons)
+        if (b.fixture == fixture) return &b;
+    return nullptr;
+}
+
+void ButtonRUBELayer::setButtonHighlighted(_buttonInfo* button, bool on) {
+    if (!button || !allowButtonPresses()) return;
+    bool changed = button->highlighted != on;
+    button->highlighted = on;
+    if (!changed || !button->sprite) return;
+    if (on) {
+        if (button->hoverFile.empty())
+            button->sprite->setColor(eng::Color3B(128, 128, 128));
+        else
+            showPicture(button->sprite, button->hoverFile, button->hoverTint);
+    } else if (!button->normalFile.empty()) {
+        showPicture(button->sprite, button->normalFile, button->normalTint);
+    }
+}
+
+void ButtonRUBELayer::doButtonTouch(eng::Touch* touch) {
+    if (!pressedButton || !allowButtonPresses() || !pressedButton->selector) return;
+    if (getButtonInfo(getTouchedFixture(touch)) != pressedButton) return;
+    if (eng::SettingsStore::getInstance()->getBoolForKey("fx", true))
+        eng::AudioEngine::getInstance()->playEffect(kClickSound, false, 1.f, 0.f, 1.f);
+    // The action may close or reload this layer: keep it and the action alive.
+    eng::RefPtr<ButtonRUBELayer> keep(this);
+    Selector action = pressedButton->selector;
+    action();
+}
+
+void ButtonRUBELayer::setupButtonActions(b2dJson* json) {
+    if (!json || !world) return;
+    std::vector<b2dJsonImage*> allImages;
+    json->getAllImages(allImages);
+    float W = winSize().width;
+    float layerScale = getScale();
+
+    for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+            _buttonInfo info;
+            info.fixture = fixture;
+            info.onTouchEndName = json->getCustomString(fixture, "onTouchEnd", "");
+
+            std::vector<b2dJsonImage*> onBody;
+            getAllImagesOnBody(allImages, body, onBody);
+            eng::Sprite* sprite = nullptr;
+            if (!onBody.empty()) {
+                const b2dJsonImage* buttonImage = onBody.front();
+                sprite = getAnySpriteOnBody(body);
+                if (onBody.size() >= 2 && fixture->GetType() == b2Shape::e_polygon) {
+                    // Several pictures on one body: the one over this fixture.
+                    const b2Vec2 centroid =
+                        static_cast<const b2PolygonShape*>(fixture->GetShape())->m_centroid;
+                    float best = -1.f;
+                    for (const b2dJsonImage* image : onBody) {
+                        float d = (image->center - centroid).LengthSquared();
+                        if (best < 0.f || d < best) {
+                            best = d;
+                            buttonImage = image;
+                        }
+                    }
+                    sprite = getSpriteWithImageName(buttonImage->name);
+                }
+                info.normalFile = buttonImage->file;
+                for (int i = 0; i < 4; ++i) info.normalTint[i] = buttonImage->colorTint[i];
+                const std::string hoverName = buttonImage->name + "_hover";
+                for (const b2dJsonImage* image : allImages) {
+                    if (image && image->name == hoverName) {
+                        info.hoverFile = image->file;
+                        for (int i = 0; i < 4; ++i) info.hoverTint[i] = image->colorTint[i];
+                        break;
+                    }
+                }
+            }
+            info.sprite = sprite;
+
+            if (sprite && layerScale > 0.f) {
+                info.offsetRight = json->getCustomInt(fixture, "offsetRight", 0);
+                info.offsetLeft = json->getCustomInt(fixture, "offsetLeft", 0);
+                float Ww = W / layerScale;
+                float w = sprite->getContentSize().width * sprite->getScaleX();
+                float y = body->GetPosition().y;
+                if (info.offsetRight != 0) {
+                    float x = Ww * 0.5f - w * 0.5f - static_cast<float>(info.offsetRight) * 0.03125f;
+                    body->SetTransform(b2Vec2(x, y), 0.f);
+                } else if (info.offsetLeft != 0) {
+                    float x = -(Ww * 0.5f - w * 0.5f - static_cast<float>(info.offsetLeft) * 0.03125f);
+                    body->SetTransform(b2Vec2(x, y), 0.f);
+                }
+            }
+
+            if (!info.onTouchEndName.empty()) {
+                info.selector = getSelectorByName(info.onTouchEndName);
+                if (!info.selector)
+                    eng::log("scene buttons: action '%s' is not registered",
+                             info.onTouchEndName.c_str());
+            }
+            if (info.selector || !info.hoverFile.empty()) buttons.push_back(std::move(info));
+        }
+    }
+}
+
+void ButtonRUBELayer::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event* event) {
+    RUBELayer::onTouchesBegan(touches, event);
+    if (pressedButton || touches.empty()) return;
+    eng::Touch* touch = touches.front();
+    pressedTouch = touch;
+    pressedButton = getButtonInfo(getTouchedFixture(touch));
+    if (pressedButton) setButtonHighlighted(pressedButton, true);
+    if (actOnTouchDown()) doButtonTouch(touch);
+}
+
+void ButtonRUBELayer::onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) {
+    RUBELayer::onTouchesMoved(touches, event);
+    if (touches.empty() || touches.front() != pressedTouch || !pressedButton) return;
+    bool over = getButtonInfo(getTouchedFixture(pressedTouch)) == pressedButton;
+    setButtonHighlighted(pressedButton, over);
+}
+
+void ButtonRUBELayer::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) {
+    eng::RefPtr<ButtonRUBELayer> keep(this);
+    RUBELayer::onTouchesEnded(touches, event);
+    for (eng::Touch* touch : touches) {
+        if (!pressedTouch || touch != pressedTouch) continue;
+        setButtonHighlighted(pressedButton, false);
+        if (!actOnTouchDown()) doButtonTouch(touch);
+        pressedTouch = nullptr;
+        pressedButton = nullptr;
+    }
+}
+
+void ButtonRUBELayer::onTouchesCancelled(const std::vector<eng::Touch*>& touches,
+                                         eng::Event* event) {
+    RUBELayer::onTouchesEnded(touches, event);  // drops a mouse joint
+    for (eng::Touch* touch : touches) {
+        if (!pressedTouch || touch != pressedTouch) continue;
+        setButtonHighlighted(pressedButton, false);
+        pressedTouch = nullptr;
+        pressedButton = nullptr;
+    }
+}

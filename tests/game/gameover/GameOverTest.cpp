@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/HeadlessView.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/files/FileUtils.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/data/CommonSettings.h"
+#include "game/data/GameSettingsSingleton.h"
+#include "game/dialogs/GameOver.h"
+#include "game/dialogs/RateAppDialog.h"
+
+namespace {
+
+// A headless 960 x 540 window with the shipped assets, the null renderer
+// and audio, an in-memory store and captured log lines.
+class GameOverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director* director = eng::Director::getInstance();
+        director->resetForTests();
+        director->setView(eng::HeadlessView::create(eng::Size(960.f, 540.f)));
+        backend = std::make_unique<eng::NullRenderBackend>();
+        director->setRenderBackend(backend.get());
+        eng::SettingsStore::getInstance()->resetForTests();
+        eng::NotificationCenter::getInstance()->resetForTests();
+        eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
+        eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
+        eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
+        CommonSettings::resetForTests();
+        GameSettingsSingleton::resetForTests();
+        scene = eng::Scene::create();
+        director->runWithScene(scene);
+        director->mainLoop();
+    }
+
+    void TearDown() override {
+        eng::Director* director = eng::Director::getInstance();
+        director->resetForTests();
+        eng::AutoreleasePool::getInstance().clear();
+        eng::TextureCache::getInstance()->removeAllTextures();
+        director->setRenderBackend(nullptr);
+        backend.reset();
+        eng::AudioEngine::getInstance()->setBackend(nullptr);
+        eng::NotificationCenter::getInstance()->resetForTests();
+        eng::setLogSink(nullptr);
+        eng::FileUtils::getInstance()->setSearchPaths({});
+    }
+
+    GameOver* open(int stars, bool finished, int levelIndex = 0, int coins = 250) {
+        GameOver::GameOverData* data = GameOver::GameOverData::create();
+        data->stars = stars;
+        data->distance = 1234;
+        data->coins = coins;
+        data->time = 65.25f;
+        data->finished = finished;
+        data->levelIndex = levelIndex;
+        GameOver* dialog = GameOver::create(*data);
+        if (dialog) scene->addChild(dialog, 10, 100002);
+        return dialog;
+    }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) eng::Director::getInstance()->mainLoop();
+    }
+    // Waiting 1 s, sliding 1 s, three stars, four lines, buttons settling.
+    static void runWholeShow() { frames(60 * 12); }
+
+    static std::vector<std::string> labelTexts(eng::Node* node) {
+        std::vector<std::string> out;
+        for (eng::Node* child : node->getChildren())
+            if (auto* label = dynamic_cast<eng::Label*>(child)) out.push_back(label->getString());
+        return out;
+    }
+    static bool has(const std::vector<std::string>& texts, const std::string& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    static float distance(const b2Body* a, const b2Body* b) {
+        return (a->GetPosition() - b->GetPosition()).Length();
+    }
+    bool logged(const std::string& fragment) const {
+        return std::any_of(logs.begin(), logs.end(), [&](const std::string& l) {
+            return l.find(fragment) != std::string::npos;
+        });
+    }
+
+    // A press and release at a body's centre, through the engine's input.
+    static void tap(GameOver* dialog, const b2Body* body, intptr_t id = 1) {
+        const eng::Vec2 p = dialog->worldToScreen(body->GetPosition());
+        const float xs[] = {p.x}, ys[] = {p.y};
+        const intptr_t ids[] = {id};
+        eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+        events->handleTouchesBegin(1, ids, xs, ys);
+        events->handleTouchesEnd(1, ids, xs, ys);
+    }
+
+    std::unique_ptr<eng::NullRenderBackend> backend;
+    eng::Scene* scene = nullptr;
+    std::vector<std::string> logs;
+};
+
+TEST_F(GameOverTest, SceneFileHoldsEveryNamedBody) {
+    GameOver* dialog = open(3, true);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->getWorld(), nullptr);
+    ASSERT_NE(dialog->getAnchorBody(), nullptr);
+    for (int i = 0; i < GameOver::kStarCount; ++i) {
+        ASSERT_NE(dialog->getStarBody(i), nullptr) << i;
+        ASSERT_NE(dialog->getStarHomeBody(i), nullptr) << i;
+        EXPECT_NE(dialog->getStarBody(i)->GetType(), b2_dynamicBody) << i;
+        EXPECT_NE(dialog->getSpriteWithImageName("starhl" + std::to_string(i)), nullptr);
+        EXPECT_FALSE(dialog->getSpriteWithImageName("starhl" + std::to_string(i))->isVisible());
+    }
+    for (int i = 0; i < GameOver::kButtonCount; ++i) {
+        ASSERT_NE(dialog->getButtonBody(i), nullptr) << i;
+        ASSERT_NE(dialog->getButtonHomeBody(i), nullptr) << i;
+    }
+    for (int i = 0; i < 4; ++i) {
+        eng::Sprite* msg = dialog->getSpriteWithImageName("msg" + std::to_string(i));
+        ASSERT_NE(msg, nullptr) << i;
+        EXPECT_FALSE(msg->isVisible());
+    }
+    EXPECT_EQ(dialog->getButtons().size(), 3u);
+    EXPECT_FALSE(logged("GameOver:")) << "a named body or image is missing";
+}
+
+TEST_F(GameOverTest, FinishWithThreeStarsPlaysTheWholeShow) {
+    const int before = CommonSettings::getInstance()->gameOverCount;
+    GameOver* dialog = open(3, true);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(CommonSettings::getInstance()->gameOverCount, before + 1);
+    auto* title = dynamic_cast<eng::Label*>(dialog->getChildByTag(0));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "FINISH!");
+    const float poppedScale = title->getScaleX();
+
+    frames(60);  // still waiting off screen
+    EXPECT_GT(dialog->getPositionX(), dialog->getRestPosition().x * 2.f);
+    EXPECT_EQ(dialog->getStarBody(0)->GetType(), b2_staticBody);
+
+    runWholeShow();
+    EXPECT_NEAR(dialog->getPositionX(), dialog->getRestPosition().x, 0.5f);
+    EXPECT_NEAR(title->getScaleX(), poppedScale * 100.f, poppedScale);
+    for (int i = 0; i < GameOver::kStarCount; ++i) {
+        EXPECT_EQ(dialog->getStarBody(i)->GetType(), b2_dynamicBody) << i;
+        EXPECT_LT(distance(dialog->getStarBody(i), dialog->getStarHomeBody(i)), 0.05f) << i;
+        EXPECT_TRUE(dialog->getSpriteWithImageName("starhl" + std::to_string(i))->isVisible());
+    }
+    for (int i = 0; i < GameOver::kButtonCount; ++i)
+        EXPECT_LT(distance(dialog->getButtonBody(i), dialog->getButtonHomeBody(i)), 0.05f) << i;
+    const std::vector<std::string> texts = labelTexts(dialog);
+    EXPECT_TRUE(has(texts, "+250 Coins"));
+    EXPECT_TRUE(has(texts, "+300 Coins(3 Stars)"));
+    EXPECT_TRUE(has(texts, "Distance: 1234m"));
+    EXPECT_TRUE(has(texts, "Your Time: 01.05.250"));
+    EXPECT_FALSE(has(texts, "Better Luck Next Time!"));
+}
+
+TEST_F(GameOverTest, FallShowsOnlyTheConsolationAndTwoButtons) {
+    GameOver* dialog = open(3, false);
+    ASSERT_NE(dialog, nullptr);
+    const b2Vec2 playStart = dialog->getButtonBody(GameOver::kPlayButton)->GetPosition();
+    std::vector<b2Vec2> starStarts;
+    for (int i = 0; i < GameOver::kStarCount; ++i)
+        starStarts.push_back(dialog->getStarBody(i)->GetPosition());
+    runWholeShow();
+
+    EXPECT_EQ(dynamic_cast<eng::Label*>(dialog->getChildByTag(0))->getString(), "FAILED!");
+    for (int i = 0; i < GameOver::kStarCount; ++i) {
+        EXPECT_NE(dialog->getStarBody(i)->GetType(), b2_dynamicBody) << i;
+        EXPECT_EQ(dialog->getStarBody(i)->GetPosition(), starStarts[i]) << i;
+        EXPECT_FALSE(dialog->getSpriteWithImageName("starhl" + std::to_string(i))->isVisible());
+    }
+    EXPECT_LT(distance(dialog->getButtonBody(GameOver::kRestartButton),
+                       dialog->getButtonHomeBody(GameOver::kRestartButton)), 0.05f);
+    EXPECT_LT(distance(dialog->getButtonBody(GameOver::kLevelButton),
+                       dialog->getButtonHomeBody(GameOver::kLevelButton)), 0.05f);
+    EXPECT_EQ(dialog->getButtonBody(GameOver::kPlayButton)->GetPosition(), playStart);
+    const std::vector<std::string> texts = labelTexts(dialog);
+    EXPECT_TRUE(has(texts, "Better Luck Next Time!"));
+    EXPECT_FALSE(has(texts, "+250 Coins"));
+}
+
+TEST_F(GameOverTest, OneStarFliesOnlyTheFirstStar) {
+    GameOver* dialog = open(1, true, 0, 0);
+    ASSERT_NE(dialog, nullptr);
+    runWholeShow();
+    EXPECT_LT(distance(dialog->getStarBody(0), dialog->getStarHomeBody(0)), 0.05f);
+    EXPECT_TRUE(dialog->getSpriteWithImageName("starhl0")->isVisible());
+    for (int i = 1; i < GameOver::kStarCount; ++i) {
+        EXPECT_NE(dialog->getStarBody(i)->GetType(), b2_dynamicBody) << i;
+        EXPECT_FALSE(dialog->getSpriteWithImageName("starhl" + std::to_string(i))->isVisible());
+    }
+    const std::vector<std::string> texts = labelTexts(dialog);
+    EXPECT_TRUE(has(texts, "+0 Coins"));
+    EXPECT_TRUE(has(texts, "+100 Coins(1 Stars)"));
+}
+
+TEST_F(GameOverTest, StarCountsOutOfRangeAreClampedAndLogged) {
+    GameOver* dialog = open(7, true);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getStars(), 3);
+    EXPECT_TRUE(logged("out of range"));
+    runWholeShow();
+    EXPECT_TRUE(has(labelTexts(dialog), "+300 Coins(3 Stars)"));
+}
+
+TEST_F(GameOverTest, EachButtonSlidesOutThenPostsItsNotificationOnce) {
+    struct Case {
+        int button;
+        const char* notification;
+        bool toRight;
+    };
+    const Case cases[] = {
+        {GameOver::kRestartButton, "restart game", true},
+        {GameOver::kLevelButton, "exit game", false},
+        {GameOver::kPlayButton, "go to next level", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notification);
+        GameOver* dialog = open(3, true);
+        ASSERT_NE(dialog, nullptr);
+        runWholeShow();
+        std::vector<eng::Ref*> senders;
+        std::vector<std::string> posted;
+        eng::NotificationCenter* centre = eng::NotificationCenter::getInstance();
+        for (const char* name : {"restart game", "exit game", "go to next level"})
+            centre->addObserver(this, name, [&posted, &senders, name](eng::Ref* sender) {
+                posted.push_back(name);
+                senders.push_back(sender);
+            });
+        const eng::Vec2 rest = dialog->getRestPosition();
+        tap(dialog, dialog->getButtonBody(c.button), 1);
+        EXPECT_TRUE(dialog->isClosing());
+        EXPECT_TRUE(posted.empty()) << "posted before the dialog slid out";
+        tap(dialog, dialog->getButtonBody(c.button), 2);  // a second press while leaving
+        frames(90);
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0], c.notification);
+        EXPECT_EQ(senders[0], dialog);
+        EXPECT_NEAR(dialog->getPositionX(), c.toRight ? rest.x * 3.f : -rest.x, 1.f);
+        centre->removeAllObservers(this);
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(GameOverTest, ReadyAdvertShownOnEveryThirdGameOverInsteadOfLoading) {
+    GameSettingsSingleton::onInterstitialLoaded(1);
+    CommonSettings::getInstance()->gameOverCount = 2;  // this dialog makes it 3
+    GameOver* dialog = open(3, true, 1);
+    ASSERT_NE(dialog, nullptr);
+    runWholeShow();
+    EXPECT_TRUE(logged("BEGIN showInterstitialAd"));
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), std::string("loadInterstitialAd")), 0);
+    EXPECT_FALSE(CommonSettings::getInstance()->rateOffered) << "no rating beside an advert";
+}
+
+TEST_F(GameOverTest, AdvertLoadedWhenNotReadyOrNotThirdGameOver) {
+    struct Case {
+        bool ready;
+        int countBefore;
+    };
+    const Case cases[] = {{false, 2}, {true, 0}, {true, 3}};
+    for (const Case& c : cases) {
+        logs.clear();
+        GameSettingsSingleton::onInterstitialLoaded(c.ready ? 1 : 0);
+        CommonSettings::getInstance()->gameOverCount = c.countBefore;
+        GameOver* dialog = open(1, false);
+        ASSERT_NE(dialog, nullptr);
+        runWholeShow();
+        EXPECT_EQ(std::count(logs.begin(), logs.end(), std::string("loadInterstitialAd")), 1)
+            << c.ready << " " << c.countBefore;
+        EXPECT_FALSE(logged("BEGIN showInterstitialAd")) << c.ready << " " << c.countBefore;
+        dialog->removeFromParent();
+    }
+}
+
+int rateDialogsIn(eng::Node* node) {
+    int n = 0;
+    for (eng::Node* child : node->getChildren())
+        if (dynamic_cast<RateAppDialog*>(child)) ++n;
+    return n;
+}
+
+TEST_F(GameOverTest, RatingOfferedAtMostOncePerRun) {
+    GameOver* first = open(3, true, 1);
+    ASSERT_NE(first, nullptr);
+    runWholeShow();
+    EXPECT_TRUE(CommonSettings::getInstance()->rateOffered);
+    EXPECT_EQ(rateDialogsIn(scene), 1);
+
+    GameOver* second = open(3, true, 3);
+    ASSERT_NE(second, nullptr);
+    runWholeShow();
+    EXPECT_EQ(rateDialogsIn(scene), 1);
+}
+
+TEST_F(GameOverTest, RatingNeverOfferedAfterFallOddLevelOrOnceRated) {
+    struct Case {
+        bool finished;
+        int level;
+        bool rated;
+    };
+    const Case cases[] = {{false, 1, false}, {true, 0, false}, {true, 2, false}, {true, 1, true}};
+    for (const Case& c : cases) {
+        eng::SettingsStore::getInstance()->setBoolForKey("rated", c.rated);
+        GameOver* dialog = open(2, c.finished, c.level);
+        ASSERT_NE(dialog, nullptr);
+        runWholeShow();
+        EXPECT_FALSE(CommonSettings::getInstance()->rateOffered) << c.finished << c.level << c.rated;
+        EXPECT_EQ(rateDialogsIn(scene), 0);
+        dialog->removeFromParent();
+    }
+}
+
+TEST_F(GameOverTest, RatingRewardCreditsCoinsAndStoresRated) {
+    const int before = GameSettingsSingleton::getInstance()->getAvailableCoins();
+    GameOver::onRatingReward(1000);
+    EXPECT_EQ(GameSettingsSingleton::getInstance()->getAvailableCoins(), before + 1000);
+    EXPECT_TRUE(CommonSettings::getInstance()->isRated());
+}
+
+}  // namespace

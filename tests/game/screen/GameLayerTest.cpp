@@ -1,0 +1,365 @@
+// The race screen: HUD, flow from start to the game-over dialog, scoring,
+// stored results, pause and the scenery of the sections.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "ScreenFixture.h"
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/scene/Label.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/data/CommonSettings.h"
+#include "game/data/GameSettingsSingleton.h"
+#include "game/data/LevelDef.h"
+#include "game/data/ParallaxsDef.h"
+#include "game/data/StoredKeys.h"
+#include "game/data/TerrainSectionDef.h"
+#include "game/dialogs/GameOver.h"
+#include "game/race/Autopilot.h"
+#include "game/race/GameLayer.h"
+#include "game/race/InGameLayer.h"
+#include "game/world/EnterTerrainSectionData.h"
+#include "game/world/GameObject.h"
+#include "game/world/parallax/InfiniteParallaxLayer.h"
+
+namespace {
+
+constexpr int kFrameLimit = 6000;
+
+int childrenTagged(eng::Node* parent, int tag) {
+    int n = 0;
+    for (eng::Node* child : parent->getChildren()) n += child->getTag() == tag;
+    return n;
+}
+
+class GameLayerTest : public ScreenFixture {
+protected:
+    void post(const char* name, eng::Ref* sender = nullptr) {
+        eng::NotificationCenter::getInstance()->postNotification(name, sender);
+    }
+    // A coin bonus stand-in worth `value`, kept alive by the test.
+    eng::Ref* coin(int value) {
+        GameObject* object = GameObject::create();
+        object->setCoinValue(value);
+        _coins.emplace_back(object);
+        return object;
+    }
+    void pickUp(int count, int value) {
+        for (int i = 0; i < count; ++i) post(InGameLayer::kCoinPickedUp, coin(value));
+    }
+    // Counts "game over" posts from now on.
+    void watchGameOver() {
+        eng::NotificationCenter::getInstance()->addObserver(this, GameLayer::kGameOver,
+                                                            [this](eng::Ref*) { ++gameOvers; });
+    }
+    void TearDown() override {
+        eng::NotificationCenter::getInstance()->removeAllObservers(this);
+        _coins.clear();
+        ScreenFixture::TearDown();
+    }
+    static std::string title(GameLayer* screen) {
+        auto* dialog = dynamic_cast<GameOver*>(screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG));
+        return dialog ? dialog->getTitle() : std::string("<no game-over dialog>");
+    }
+    const std::string& terrain() const { return _terrain; }
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        _terrain = GameSettingsSingleton::getInstance()->getCurrentCategory();
+    }
+
+    int gameOvers = 0;
+
+private:
+    std::vector<eng::RefPtr<GameObject>> _coins;
+    std::string _terrain;
+};
+
+}  // namespace
+
+TEST_F(GameLayerTest, AutopilotRaceShowsTheHudAndEndsInOneFinishDialog) {
+    useFlatLevel(10);
+    GameSettingsSingleton::getInstance()->setAvailableCoins(40);
+    watchGameOver();
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kRacing);
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_RACE_WORLD), screen->getRaceWorld());
+    ASSERT_NE(screen->getChildByTag(GameLayer::TAG_PAUSE_MENU), nullptr);
+    EXPECT_EQ(childrenTagged(screen, GameLayer::TAG_HUD_ICON), 2);
+    ASSERT_NE(screen->getDistanceLabel(), nullptr);
+    ASSERT_NE(screen->getCoinLabel(), nullptr);
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_DISTANCE_LABEL), screen->getDistanceLabel());
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_COIN_LABEL), screen->getCoinLabel());
+    ASSERT_NE(screen->getBanner(), nullptr);
+    EXPECT_EQ(screen->getBanner()->getString(), "LEVEL 1");
+
+    Autopilot pilot(*eng::Director::getInstance()->getEventDispatcher());
+    pilot.setViewSize(960.f, 540.f);
+    const std::regex distanceFormat("([0-9]+)m / ([0-9]+)m");
+    int checks = 0;
+    const bool over = runUntil(
+        [&] {
+            if (screen->getRaceState() == GameLayer::kRacing && screen->getRaceWorld()) {
+                std::smatch m;
+                const std::string text = screen->getDistanceLabel()->getString();
+                if (std::regex_match(text, m, distanceFormat)) {
+                    EXPECT_EQ(std::stoi(m[1]), screen->getRaceWorld()->getHeroTraveledDistance());
+                    EXPECT_EQ(std::stoi(m[2]), screen->getRaceWorld()->getDistanceToFinishline());
+                    ++checks;
+                } else if (screen->getRaceTime() > 0.1f) {
+                    ADD_FAILURE() << "distance read-out '" << text << "'";
+                    return true;
+                }
+                EXPECT_EQ(screen->getCoinLabel()->getString(),
+                          std::to_string(40 + screen->getCoinsCollected()));
+            }
+            return screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG) != nullptr;
+        },
+        kFrameLimit, &pilot);
+    ASSERT_TRUE(over) << "no game-over dialog after " << kFrameLimit << " frames";
+    EXPECT_GT(checks, 100);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kFinished);
+    EXPECT_EQ(title(screen), "FINISH!");
+    EXPECT_EQ(gameOvers, 1);
+    EXPECT_GT(screen->getPickups(), 0);
+
+    // The finish sensor keeps touching and the rider may still fall: nothing opens twice.
+    post(GameLayer::kHeroFailed);
+    post(InGameLayer::kFinishLineTouched);
+    for (int i = 0; i < 200; ++i) frame(&pilot);
+    EXPECT_EQ(childrenTagged(screen, GameLayer::TAG_GAMEOVER_DIALOG), 1);
+    EXPECT_EQ(gameOvers, 1);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kFinished);
+
+    eng::SettingsStore* store = eng::SettingsStore::getInstance();
+    EXPECT_EQ(store->getIntegerForKey(StoredKeys::stars(terrain(), 0), 0), screen->getStars());
+    EXPECT_GT(store->getIntegerForKey(StoredKeys::distance(terrain(), 0), 0), 0);
+    EXPECT_EQ(GameSettingsSingleton::getInstance()->getAvailableCoins(),
+              40 + screen->getStars() * 100 + screen->getCoinsCollected());
+}
+
+TEST_F(GameLayerTest, StarsFollowTheShareOfCoinsPickedUp) {
+    struct Case {
+        int pickups, bonuses, stars;
+    };
+    const Case cases[] = {{9, 10, 3}, {10, 10, 3}, {5, 10, 2}, {8, 10, 2}, {4, 10, 1}, {0, 10, 1}, {0, 0, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GameLayer::starsFor(c.pickups, c.bonuses), c.stars) << c.pickups << "/" << c.bonuses;
+}
+
+TEST_F(GameLayerTest, WinStoresStarsAndPaysOnlyWhenCoinsWereCollected) {
+    struct Case {
+        int pickups, value, stars, reward;
+    };
+    // 9 of the level's 10 bonuses worth 250 in all: 3 stars, 300 + 250.
+    const Case cases[] = {{9, 250 / 9, 3, 3 * 100 + (250 / 9) * 9}, {5, 10, 2, 250}, {0, 0, 1, 0}};
+    for (const Case& c : cases) {
+        useFlatLevel(10, 2);
+        GameSettingsSingleton::getInstance()->setAvailableCoins(1000);
+        GameLayer* screen = startScreen();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->getRaceWorld()->getBonusCount(), 10);
+        pickUp(c.pickups, c.value);
+        post(InGameLayer::kFinishLineTouched);
+        EXPECT_EQ(screen->getStars(), c.stars) << c.pickups;
+        EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey(StoredKeys::stars(terrain(), 2), 0), c.stars);
+        EXPECT_EQ(GameSettingsSingleton::getInstance()->getAvailableCoins(), 1000 + c.reward) << c.pickups;
+    }
+}
+
+TEST_F(GameLayerTest, ExactCoinRewardForThreeStarsAnd250Coins) {
+    useFlatLevel(10, 1);
+    GameSettingsSingleton::getInstance()->setAvailableCoins(0);
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    pickUp(8, 25);
+    pickUp(1, 50);
+    post(InGameLayer::kFinishLineTouched);
+    EXPECT_EQ(screen->getCoinsCollected(), 250);
+    EXPECT_EQ(screen->getStars(), 3);
+    EXPECT_EQ(GameSettingsSingleton::getInstance()->getAvailableCoins(), 550);
+    EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey(StoredKeys::stars(terrain(), 1), 0), 3);
+}
+
+TEST_F(GameLayerTest, FallOpensTheFailedDialogAfterOneAndAHalfSeconds) {
+    useFlatLevel(4);
+    GameSettingsSingleton::getInstance()->setAvailableCoins(70);
+    watchGameOver();
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    pickUp(2, 10);
+    post(GameLayer::kHeroFailed);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kFailed);
+    // Ignored now: a finish, more coins, a pause.
+    post(InGameLayer::kFinishLineTouched);
+    pickUp(1, 10);
+    screen->pauseGame();
+    EXPECT_EQ(screen->getPickups(), 2);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kFailed);
+    EXPECT_EQ(screen->getPauseLayer(), nullptr);
+
+    for (int i = 0; i < 85; ++i) frame();  // ~1.42 s
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG), nullptr);
+    for (int i = 0; i < 10; ++i) frame();
+    ASSERT_NE(screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG), nullptr);
+    EXPECT_EQ(title(screen), "FAILED!");
+    EXPECT_EQ(gameOvers, 1);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kFailed);
+    // A loss stores nothing and pays nothing.
+    EXPECT_FALSE(eng::SettingsStore::getInstance()->hasKey(StoredKeys::stars(terrain(), 0)));
+    EXPECT_EQ(GameSettingsSingleton::getInstance()->getAvailableCoins(), 70);
+}
+
+TEST_F(GameLayerTest, ExitAdvancesTheLevelOnlyAfterAWinAndRestartReplaysIt) {
+    CommonSettings* common = CommonSettings::getInstance();
+    struct Case {
+        const char* name;
+        bool win;
+        const char* leave;
+        int indexAfter;
+    };
+    const Case cases[] = {
+        {"exit after win", true, GameLayer::kExitGame, 4},
+        {"exit after loss", false, GameLayer::kExitGame, 3},
+        {"restart after win", true, GameLayer::kRestartGame, 3},
+        {"next level", true, GameLayer::kNextLevel, 4},
+    };
+    for (const Case& c : cases) {
+        useFlatLevel(3, 3);
+        GameLayer* screen = startScreen();
+        ASSERT_NE(screen, nullptr) << c.name;
+        if (c.win) {
+            post(InGameLayer::kFinishLineTouched);
+        } else {
+            post(GameLayer::kHeroFailed);
+            for (int i = 0; i < 100; ++i) frame();
+        }
+        ASSERT_NE(screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG), nullptr) << c.name;
+        post(c.leave);
+        post(c.leave);  // a second press while the scene is swapped changes nothing
+        EXPECT_EQ(common->getCurrentLevelIndex(terrain()), c.indexAfter) << c.name;
+        frame();
+        GameLayer* next = runningScreen();
+        ASSERT_NE(next, nullptr) << c.name;
+        EXPECT_NE(next, screen) << c.name;
+        EXPECT_EQ(next->getLevelIndex(), c.indexAfter) << c.name;
+        EXPECT_EQ(next->getRaceState(), GameLayer::kRacing) << c.name;
+    }
+}
+
+TEST_F(GameLayerTest, SecondWinOnRestartOverwritesTheStars) {
+    useFlatLevel(10, 0);
+    GameLayer* screen = startScreen();
+    pickUp(10, 1);
+    post(InGameLayer::kFinishLineTouched);
+    EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey(StoredKeys::stars(terrain(), 0), 0), 3);
+    post(GameLayer::kRestartGame);
+    frame();
+    screen = runningScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getLevelIndex(), 0);
+    post(InGameLayer::kFinishLineTouched);
+    EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey(StoredKeys::stars(terrain(), 0), 0), 1);
+}
+
+TEST_F(GameLayerTest, PausingTwiceOpensOnePauseDialogAndResumeRacesOn) {
+    useFlatLevel(3);
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    for (int i = 0; i < 30; ++i) frame();
+    const float time = screen->getRaceTime();
+    screen->pauseGame();
+    eng::Node* first = screen->getPauseLayer();
+    screen->menuPauseCallback(nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(screen->getPauseLayer(), first);
+    EXPECT_EQ(childrenTagged(screen, GameLayer::TAG_PAUSE_DIALOG), 1);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kPaused);
+    EXPECT_TRUE(screen->isAnyDialogVisible());
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_FLOAT_EQ(screen->getRaceTime(), time);
+
+    post(GameLayer::kResumeGame);
+    EXPECT_EQ(screen->getPauseLayer(), nullptr);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kRacing);
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_GT(screen->getRaceTime(), time);
+}
+
+TEST_F(GameLayerTest, EnterBackgroundPausesARunningRaceButNotAFinishedOne) {
+    useFlatLevel(3);
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    post(GameLayer::kEnterBackground);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kPaused);
+    EXPECT_NE(screen->getPauseLayer(), nullptr);
+    post(GameLayer::kEnterBackground);
+    EXPECT_EQ(childrenTagged(screen, GameLayer::TAG_PAUSE_DIALOG), 1);
+
+    post(GameLayer::kRestartGame);
+    frame();
+    screen = runningScreen();
+    ASSERT_NE(screen, nullptr);
+    post(InGameLayer::kFinishLineTouched);
+    ASSERT_NE(screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG), nullptr);
+    post(GameLayer::kEnterBackground);
+    EXPECT_EQ(screen->getPauseLayer(), nullptr);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kFinished);
+}
+
+TEST_F(GameLayerTest, SectionsBringTheirBackgroundAndWeatherAndNullKeepsTheLast) {
+    GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
+    ASSERT_FALSE(catalogue->parallaxes.empty()) << "the game data has no backgrounds";
+    ParallaxsDef* hills = nullptr;
+    for (auto& entry : catalogue->parallaxes)
+        if (entry.second && !entry.second->nodes.empty()) hills = entry.second;
+    ASSERT_NE(hills, nullptr);
+
+    LevelDef& level = useFlatLevel(3);
+    level.sections[0]->parallax = hills;
+    level.sections[0]->weather = 1;
+    level.sections[1]->parallax = nullptr;
+    level.sections[1]->weather = 2;
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    InfiniteParallaxLayer* background = screen->getParallaxLayer();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_PARALLAX), background);
+    EXPECT_EQ(background->getLocalZOrder(), -100);
+    EXPECT_EQ(screen->getParallaxId(), hills->id);
+    EXPECT_NE(screen->getChildByTag(GameLayer::TAG_RAIN), nullptr);
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_SNOW), nullptr);
+
+    eng::RefPtr<EnterTerrainSectionData> entered(EnterTerrainSectionData::create(1, eng::Vec2()));
+    post(InGameLayer::kSectionChanged, entered.get());
+    EXPECT_EQ(screen->getParallaxLayer(), background);
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_PARALLAX), background);
+    EXPECT_EQ(screen->getParallaxId(), hills->id);
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_RAIN), nullptr);
+    EXPECT_NE(screen->getChildByTag(GameLayer::TAG_SNOW), nullptr);
+
+    // A section index past the level changes nothing.
+    eng::RefPtr<EnterTerrainSectionData> beyond(EnterTerrainSectionData::create(7, eng::Vec2()));
+    post(InGameLayer::kSectionChanged, beyond.get());
+    EXPECT_NE(screen->getChildByTag(GameLayer::TAG_SNOW), nullptr);
+}
+
+TEST_F(GameLayerTest, LevelWithoutSectionsFailsAtOnce) {
+    LevelDef& level = useFlatLevel(0, 5);
+    level.sections.clear();
+    watchGameOver();
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(logged("has no sections")) << "no log line for the empty level";
+    EXPECT_EQ(screen->getRaceWorld(), nullptr);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kFailed);
+    EXPECT_EQ(screen->getLevelIndex(), 5);
+    EXPECT_EQ(gameOvers, 1);
+    EXPECT_EQ(title(screen), "FAILED!");
+    for (int i = 0; i < 30; ++i) frame();
+    post(GameLayer::kEnterBackground);
+    EXPECT_EQ(screen->getPauseLayer(), nullptr);
+}

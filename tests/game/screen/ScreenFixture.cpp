@@ -1,0 +1,171 @@
+#include "ScreenFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/director/Device.h"
+#include "engine/director/Director.h"
+#include "engine/director/HeadlessView.h"
+#include "engine/files/FileUtils.h"
+#include "engine/notify/NotificationCenter.h"
+#include "engine/random/Random.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/settings/SettingsStore.h"
+#include "game/data/CommonSettings.h"
+#include "game/data/GameSettingsSingleton.h"
+#include "game/data/LevelDef.h"
+#include "game/race/Autopilot.h"
+#include "game/race/GameLayer.h"
+#include "game/race/InGameLayer.h"
+#include "game/riders/BaseHero.h"
+
+ScreenFixture::ScreenFixture() = default;
+ScreenFixture::~ScreenFixture() = default;
+
+namespace {
+// The tilt ring's write position is shared by all riders and outlives a race.
+struct RiderRing : BaseHero {
+    static void rewind() { accelerationWriteIndex = 0; }
+};
+}  // namespace
+
+void ScreenFixture::SetUp() {
+    eng::Director* director = eng::Director::getInstance();
+    director->resetForTests();
+    eng::Device::resetForTests();
+    eng::Device::setAccelerometerEnabled(true);
+    director->setView(eng::HeadlessView::create(eng::Size(960.f, 540.f)));
+    _backend = std::make_unique<eng::NullRenderBackend>();
+    director->setRenderBackend(_backend.get());
+    eng::SettingsStore::getInstance()->resetForTests();
+    eng::NotificationCenter::getInstance()->resetForTests();
+    eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
+    eng::Random::seed(1);
+    RiderRing::rewind();
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrox-screen-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    scratch = pattern;
+    eng::FileUtils::getInstance()->setSearchPaths({scratch, TAVROX_SOURCE_DIR "/assets"});
+    logs.clear();
+    eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
+    CommonSettings::resetForTests();
+    GameSettingsSingleton::resetForTests();
+}
+
+void ScreenFixture::TearDown() {
+    eng::Director* director = eng::Director::getInstance();
+    director->resetForTests();
+    eng::AutoreleasePool::getInstance().clear();
+    eng::TextureCache::getInstance()->removeAllTextures();
+    director->setRenderBackend(nullptr);
+    _backend.reset();
+    eng::AudioEngine::getInstance()->setBackend(nullptr);
+    eng::NotificationCenter::getInstance()->resetForTests();
+    eng::setLogSink(nullptr);
+    eng::FileUtils::getInstance()->setSearchPaths({});
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+}
+
+void ScreenFixture::writeAsset(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = std::filesystem::path(scratch) / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ScreenFixture::flatSection(float length, int coins, float finishAt) {
+    const float y = -0.2f;
+    std::ostringstream s;
+    s << R"({"gravity": {"x": 0, "y": -10}, "body": [)";
+    s << R"({"name": "terrain", "type": 0, "position": {"x": 0, "y": 0}, "fixture": [)"
+      << R"({"name": "ground", "friction": 1, "chain": {"vertices": {"x": [-12, )" << length * 0.5f << ", "
+      << length << R"(], "y": [)" << y << ", " << y << ", " << y << "]}}}]},";
+    s << R"({"name": "enterSectionSensor", "type": 0, "position": {"x": -3.5, "y": )" << y + 5
+      << R"(}, "fixture": [{"name": "sensor", "sensor": true, "polygon": {"vertices": )"
+      << R"({"x": [-0.5, 0.5, 0.5, -0.5], "y": [-10, -10, 10, 10]}}}]})";
+    for (int i = 0; i < coins; ++i) {
+        s << R"(, {"name": "bonus", "type": 0, "position": {"x": )" << 10 + 2 * i << R"(, "y": )" << y + 1.1f
+          << R"(}, "fixture": [{"name": "bonus", "sensor": true, "circle": {"radius": 0.35, "center": 0}}]})";
+    }
+    if (finishAt > 0.f) {
+        s << R"(, {"name": "finishLine", "type": 0, "position": {"x": )" << finishAt << R"(, "y": )" << y
+          << R"(}, "fixture": [{"name": "finishSensor", "sensor": true, "polygon": {"vertices": )"
+          << R"({"x": [-0.3, 0.3, 0.3, -0.3], "y": [0, 0, 6, 6]}}}]})";
+    }
+    s << R"(], "image": [)";
+    bool first = true;
+    for (int i = 0; i < coins; ++i) {
+        s << (first ? "" : ", ") << R"({"name": "coin", "file": "images/obj/Bonuses/anim/coin.png", "body": )"
+          << 2 + i << R"(, "center": 0, "scale": 0.7, "renderOrder": 2})";
+        first = false;
+    }
+    if (finishAt > 0.f) {
+        s << (first ? "" : ", ") << R"({"name": "finish", "file": "images/obj/Finish/finish_line.png", "body": )"
+          << 2 + coins << R"(, "center": {"x": 0, "y": 3}, "scale": 6, "renderOrder": 3})";
+    }
+    s << "]}";
+    return s.str();
+}
+
+LevelDef& ScreenFixture::useFlatLevel(int coins, int index) {
+    writeAsset("scenes/straight.json", flatSection(80.f, coins, 0.f));
+    writeAsset("scenes/finish.json", flatSection(60.f, 0, 30.f));
+    auto level = std::make_unique<LevelDef>();
+    level->index = index;
+    level->generated = true;
+    for (const char* file : {"scenes/straight.json", "scenes/finish.json"}) {
+        auto section = std::make_unique<TerrainSectionDef>();
+        section->jsonfile = file;
+        section->imgfile = "images/terrain/meadow_ground.png";
+        level->sections.push_back(std::move(section));
+    }
+    GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
+    CommonSettings::getInstance()->setCurrentLevelIndex(catalogue->getCurrentCategory(), index);
+    catalogue->dropCurrentLevel();
+    catalogue->ownedLevel = std::move(level);
+    catalogue->currentLevel = catalogue->ownedLevel.get();
+    return *catalogue->currentLevel;
+}
+
+GameLayer* ScreenFixture::startScreen() {
+    GameLayer* layer = nullptr;
+    eng::Scene* scene = GameLayer::scene(&layer);
+    eng::Director* director = eng::Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    frame();
+    return layer;
+}
+
+GameLayer* ScreenFixture::runningScreen() const {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (eng::Node* child : scene->getChildren())
+        if (auto* layer = dynamic_cast<GameLayer*>(child)) return layer;
+    return nullptr;
+}
+
+void ScreenFixture::frame(Autopilot* pilot) {
+    if (pilot) {
+        GameLayer* screen = runningScreen();
+        pilot->drive(screen ? screen->getRaceWorld() : nullptr);
+    }
+    eng::Director::getInstance()->mainLoop();
+}
+
+bool ScreenFixture::logged(const std::string& fragment) const {
+    for (const auto& line : logs)
+        if (line.find(fragment) != std::string::npos) return true;
+    return false;
+}
