@@ -200,7 +200,8 @@ void DesktopHost::loop(InputMapper& mapper, DesktopView* window, eng::RenderBack
             while (SDL_PollEvent(&event)) mapper.handleEvent(event);
         }
         if (mapper.quitRequested() || director->isEnding()) break;
-        if (race && race->isOver()) break;
+        // With a picture asked of a --frames run, the game-over dialog gets those frames to show itself.
+        if (race && race->isOver() && !(wantShot && _options.frames > 0)) break;
         _script.deliver(frameNo, mapper);
         mapper.update();
         if (race) race->beforeFrame();

@@ -1,19 +1,20 @@
 #include "desktop/RaceMode.h"
 
 #include "engine/director/Director.h"
+#include "engine/notify/NotificationCenter.h"
 #include "engine/scene/Scene.h"
 #include "game/data/CommonSettings.h"
 #include "game/data/GameSettingsSingleton.h"
 #include "game/data/SafeJson.h"
 #include "game/race/Autopilot.h"
+#include "game/race/GameLayer.h"
 #include "game/race/InGameLayer.h"
-#include "game/race/RaceRunner.h"
 
 RaceMode::RaceMode(const HostOptions& options, eng::EventDispatcher& dispatcher, float viewWidth,
                    float viewHeight)
     : _options(options), _dispatcher(dispatcher), _viewWidth(viewWidth), _viewHeight(viewHeight) {}
 
-RaceMode::~RaceMode() = default;
+RaceMode::~RaceMode() { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
 
 bool RaceMode::start() {
     GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
@@ -38,9 +39,17 @@ bool RaceMode::start() {
         catalogue->dropCurrentLevel();
     }
 
-    RaceRunner* runner = nullptr;
-    eng::Scene* scene = RaceRunner::scene(&runner);
-    _runner.reset(runner);
+    // Registered before the screen is made: a level that cannot be raced is over at once.
+    eng::NotificationCenter::getInstance()->addObserver(this, GameLayer::kGameOver, [this](eng::Ref* sender) {
+        auto* screen = dynamic_cast<GameLayer*>(sender);
+        if (_over || !screen) return;
+        _over = true;
+        _final = resultOf(*screen);
+        if (_autopilot) _autopilot->release();
+    });
+    GameLayer* screen = nullptr;
+    eng::Scene* scene = GameLayer::scene(&screen);
+    _screen.reset(screen);
     if (scene) eng::Director::getInstance()->replaceScene(scene);
     if (_options.autopilot) {
         _autopilot = std::make_unique<Autopilot>(_dispatcher);
@@ -49,15 +58,43 @@ bool RaceMode::start() {
     return true;
 }
 
-void RaceMode::beforeFrame() {
-    if (_autopilot && _runner && !_runner->isOver()) _autopilot->drive(_runner->getRaceWorld());
+GameLayer* RaceMode::currentScreen() const {
+    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
+    if (!scene) return _screen.get();
+    for (eng::Node* child : scene->getChildren())
+        if (auto* screen = dynamic_cast<GameLayer*>(child)) return screen;
+    return _screen.get();
 }
 
-bool RaceMode::isOver() const { return !_runner || _runner->isOver(); }
+void RaceMode::beforeFrame() {
+    if (_over) return;
+    ++_frames;
+    GameLayer* screen = currentScreen();
+    if (screen != _screen.get()) _screen.reset(screen);
+    if (_autopilot && screen) _autopilot->drive(screen->getRaceWorld());
+}
+
+bool RaceMode::isOver() const { return _over || !_screen; }
+
+RaceResult RaceMode::resultOf(const GameLayer& screen) const {
+    RaceResult r;
+    r.finished = screen.getRaceState() == GameLayer::kFinished;
+    r.crashed = screen.getRaceState() == GameLayer::kFailed;
+    if (InGameLayer* world = screen.getRaceWorld()) {
+        r.distance = float(world->getHeroTraveledDistance()) / 10.f;
+        r.finish = float(world->getDistanceToFinishline()) / 10.f;
+        r.bonuses = world->getBonusCount();
+    }
+    r.coins = screen.getCoinsCollected();
+    r.pickups = screen.getPickups();
+    r.time = screen.getRaceTime();
+    r.frames = _frames;
+    return r;
+}
 
 void RaceMode::report(std::FILE* out) const {
-    RaceResult result;
-    if (_runner) result = _runner->result();
+    RaceResult result = _final;
+    if (!_over && _screen) result = resultOf(*_screen);
     std::fprintf(out, "%s\n", result.line().c_str());
     std::fflush(out);
 }

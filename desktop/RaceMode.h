@@ -5,16 +5,18 @@
 
 #include "desktop/HostOptions.h"
 #include "engine/base/Ref.h"
+#include "game/race/RaceResult.h"
 
 namespace eng {
 class EventDispatcher;
 }
 class Autopilot;
-class RaceRunner;
+class GameLayer;
 
-// --race: after launch, goes straight into a race of the chosen terrain and
-// level (--terrain, --level, else as stored), optionally driven by the
-// autopilot, and prints the race-result line when it ends.
+// --race: after launch, goes straight into the race screen for the chosen
+// terrain and level (--terrain, --level, else as stored), optionally driven
+// by the autopilot. The race is over when its game-over dialog opens; the
+// race-result line says how it went.
 class RaceMode {
 public:
     RaceMode(const HostOptions& options, eng::EventDispatcher& dispatcher, float viewWidth,
@@ -27,7 +29,7 @@ public:
     const std::string& error() const { return _error; }
     // Once a frame before the game's frame: the autopilot's input.
     void beforeFrame();
-    // The finish line was touched or the rider fell.
+    // The game-over dialog has opened.
     bool isOver() const;
     void report(std::FILE* out) const;
 
@@ -35,7 +37,14 @@ private:
     HostOptions _options;
     eng::EventDispatcher& _dispatcher;
     float _viewWidth, _viewHeight;
-    eng::RefPtr<RaceRunner> _runner;
+    // The race screen shown now; the screen it replaces stops being watched.
+    GameLayer* currentScreen() const;
+    RaceResult resultOf(const GameLayer& screen) const;
+
+    eng::RefPtr<GameLayer> _screen;
+    bool _over = false;
+    RaceResult _final;  // frozen when the game-over dialog opened
+    long long _frames = 0;
     std::unique_ptr<Autopilot> _autopilot;
     std::string _error;
 };

@@ -19,7 +19,7 @@ PANEL_PX = (900.0, 600.0)
 TITLE_BAND_CENTRE_PX = 70.0
 WELL_PX = (44.0, 176.0, 856.0, 548.0)   # left, top, right, bottom
 
-# Placeholders are hidden by the game; any small picture that loads will do.
+# Placeholders are never seen; any small picture that loads will do.
 PLACEHOLDER_FILE = "images/buttons/button_shadow.png"
 
 BUTTON_FILES = {
@@ -159,8 +159,9 @@ class Scene:
         return len(self.images) - 1
 
     def placeholder(self, name, x, y, height=0.3):
-        """A hidden marker the game reads by name (text places, slots)."""
-        return self.image(name, PLACEHOLDER_FILE, x, y, height, render_order=50)
+        """A marker the game reads by name (text places, slots). Fully
+        transparent, so one the game does not hide stays unseen too."""
+        return self.image(name, PLACEHOLDER_FILE, x, y, height, render_order=50, opacity=0.0)
 
     def button(self, name, action, kind, x, y, height, render_order=20, image_dy=0.0):
         """A static body with a round touch area naming `action` and the

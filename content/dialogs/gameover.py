@@ -15,8 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from common import (DYNAMIC, KINEMATIC, STATIC, BUTTON_FILES, Panel, Scene,  # noqa: E402,F401
-                    circle, fixture)
+from common import BUTTON_FILES, STATIC, Panel, Scene, circle, fixture  # noqa: E402
 
 # Written into assets/templates/dialogs/ (the game reads "templates/dialogs/GameOver.json").
 OUT_FILE = "GameOver.json"

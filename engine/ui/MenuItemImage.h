@@ -13,7 +13,7 @@ public:
                                  const Callback& callback);
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                  const std::string& disabledImage,
-                                 const Callback& callback = nullptr);
+                                 const Callback& callback);
     bool initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,
                              const std::string& disabledImage, const Callback& callback);
 

@@ -36,6 +36,14 @@ constexpr float kLineInterval = 0.5f;
 constexpr float kLineTilt = 6.f;
 constexpr float kLineTiltTime = 0.2f;
 constexpr float kHighlightTurnTime = 24.f;
+// The show's own sequences, stopped when the player leaves early.
+constexpr int kShowActionTag = 7301;
+
+void runShowStep(eng::Node* node, const std::vector<eng::FiniteTimeAction*>& steps) {
+    eng::Sequence* show = eng::Sequence::create(steps);
+    show->setTag(kShowActionTag);
+    node->runAction(show);
+}
 
 std::string text(const char* word) { return CommonSettings::getInstance()->getText(word, word); }
 }  // namespace
@@ -133,7 +141,7 @@ void GameOver::onShowDONE() {
         }
     }
     steps.push_back(eng::CallFunc::create([this]() { onStarSeqComplete(); }));
-    runAction(eng::Sequence::create(steps));
+    runShowStep(this, steps);
 }
 
 b2MouseJoint* GameOver::pullToSlot(b2Body* body, const b2Body* slot, float maxForce) {
@@ -225,7 +233,7 @@ void GameOver::onStarSeqComplete() {
             line(text("Better Luck Next Time!"), settings->normalFontSize * 1.5f, "msg1"));
     }
     steps.push_back(eng::CallFunc::create([this]() { doButtonsUI(); }));
-    runAction(eng::Sequence::create(steps));
+    runShowStep(this, steps);
 }
 
 eng::Label* GameOver::runStatAction(const std::string& words, float fontSize,
@@ -286,6 +294,9 @@ void GameOver::chooseAndPost(const char* notification, int toRight) {
     // One choice per dialog: a second press while it slides out does nothing.
     if (_closing) return;
     _closing = true;
+    // Left before the show ended: no more lines, and no advert or rating
+    // offer popping up over the next screen.
+    stopActionByTag(kShowActionTag);
     closeDialog(eng::CallFunc::create([this, notification]() {
                     eng::NotificationCenter::getInstance()->postNotification(notification, this);
                 }),

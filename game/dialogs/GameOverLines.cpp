@@ -24,7 +24,9 @@ std::string GameOverLines::formatTime(float seconds) {
     const int wholeSeconds = static_cast<int>(totalMs / 1000);
     const int thousandths = static_cast<int>(totalMs % 1000);
     char text[32];
-    std::snprintf(text, sizeof text, "%02d.%02d.%02d", wholeSeconds / 60, wholeSeconds % 60,
+    // Three digits for the thousandths: with two, 65.05 s would read 01.05.50
+    // and look like half a second.
+    std::snprintf(text, sizeof text, "%02d.%02d.%03d", wholeSeconds / 60, wholeSeconds % 60,
                   thousandths);
     return text;
 }

@@ -172,3 +172,20 @@ TEST_F(RaceHostTest, AutopilotFinishesTheFirstLevel) {
     EXPECT_GT(std::stod(r["finish"]), 0.0);
     EXPECT_GE(std::stod(r["distance"]), std::stod(r["finish"]) * 0.9) << out;
 }
+
+// The race runs on the race screen; it is over, and says so, when the
+// game-over dialog opens.
+TEST_F(RaceHostTest, ResultIsPrintedWhenTheGameOverDialogOpens) {
+    if (!haveRaceContent()) GTEST_SKIP() << "section scene files not there yet";
+    ASSERT_EQ(run({"--headless", "--race", "--autopilot", "--trace", "--frames", "9000", "--data-dir", data()}), 0)
+        << err;
+    const std::string all = out + err;
+    EXPECT_NE(all.find("scene GameLayer"), std::string::npos) << all.substr(0, 2000);
+    const size_t over = all.find("notify game over");
+    ASSERT_NE(over, std::string::npos) << all.substr(0, 2000);
+    EXPECT_EQ(all.find("notify game over", over + 1), std::string::npos) << "game over twice";
+    const size_t result = all.find("race-result");
+    ASSERT_NE(result, std::string::npos);
+    EXPECT_GT(result, over);
+    EXPECT_EQ(raceResult(out)["finished"], "1") << out;
+}

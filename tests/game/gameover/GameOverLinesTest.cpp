@@ -12,9 +12,10 @@ TEST(GameOverLines, TimeReadsMinutesSecondsThousandths) {
     const Case cases[] = {
         {65.25f, "01.05.250"},
         {59.999f, "00.59.999"},  // neither 01.00.000 nor 00.59.998
-        {60.0f, "01.00.00"},
-        {0.0f, "00.00.00"},
-        {1.007f, "00.01.07"},    // 1.00699997f still reads 7 ms
+        {60.0f, "01.00.000"},
+        {65.05f, "01.05.050"},  // not 01.05.50, which reads as half a second
+        {0.0f, "00.00.000"},
+        {1.007f, "00.01.007"},   // 1.00699997f still reads 7 ms
         {0.5f, "00.00.500"},
         {9.9996f, "00.09.999"},  // truncated, not rounded up
         {119.999f, "01.59.999"},
@@ -22,14 +23,15 @@ TEST(GameOverLines, TimeReadsMinutesSecondsThousandths) {
         {3599.999f, "59.59.999"},
         {6000.5f, "100.00.500"},
     };
-    for (const Case& c : cases) EXPECT_EQ(GameOverLines::formatTime(c.seconds), c.text) << c.seconds;
+    for (const Case& c : cases)
+        EXPECT_EQ(GameOverLines::formatTime(c.seconds), c.text) << c.seconds;
 }
 
 TEST(GameOverLines, BadTimesReadAsZeroOrStopGrowing) {
-    EXPECT_EQ(GameOverLines::formatTime(-3.0f), "00.00.00");
-    EXPECT_EQ(GameOverLines::formatTime(std::numeric_limits<float>::quiet_NaN()), "00.00.00");
-    EXPECT_EQ(GameOverLines::formatTime(std::numeric_limits<float>::infinity()), "00.00.00");
-    EXPECT_EQ(GameOverLines::formatTime(1e30f), "6000.00.00");
+    EXPECT_EQ(GameOverLines::formatTime(-3.0f), "00.00.000");
+    EXPECT_EQ(GameOverLines::formatTime(std::numeric_limits<float>::quiet_NaN()), "00.00.000");
+    EXPECT_EQ(GameOverLines::formatTime(std::numeric_limits<float>::infinity()), "00.00.000");
+    EXPECT_EQ(GameOverLines::formatTime(1e30f), "6000.00.000");
 }
 
 TEST(GameOverLines, ResultLines) {
@@ -70,6 +72,7 @@ TEST(GameOverLines, RatingOfferedOnlyAfterFinishingAnEvenNumberedLevel) {
         {true, false, true, 1, false},   {true, false, false, -1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GameOverLines::shouldOfferRating(c.finished, c.offered, c.rated, c.level), c.offer)
+        EXPECT_EQ(GameOverLines::shouldOfferRating(c.finished, c.offered, c.rated, c.level),
+                  c.offer)
             << c.finished << c.offered << c.rated << " " << c.level;
 }

@@ -27,22 +27,40 @@ namespace {
 
 constexpr int kW = 960, kH = 540;
 
+// A hidden window with a GL 2.1 context, or why there is none.
+struct GLWindow {
+    GLWindow() {
+        if (!std::getenv("DISPLAY")) {
+            error = "no DISPLAY";
+            return;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window =
+            SDL_CreateWindow("game over", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window) context = SDL_GL_CreateContext(window);
+        if (!context) error = SDL_GetError();
+    }
+    ~GLWindow() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::string error;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
 // Under Xvfb: the dialog after a three-star finish and after a fall, written
 // next to the build for a look, and checked for its panel and underlay.
 TEST(GameOverScreenshot, ThreeStarFinishAndFall) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("game over", 0, 0, kW, kH,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        GTEST_SKIP() << "no GL context: " << SDL_GetError();
-    }
+    GLWindow gl;
+    if (!gl.error.empty()) GTEST_SKIP() << "no GL window: " << gl.error;
     {
         eng::Director* director = eng::Director::getInstance();
         director->resetForTests();
@@ -69,17 +87,23 @@ TEST(GameOverScreenshot, ThreeStarFinishAndFall) {
             data->time = 65.25f;
             data->finished = finished;
             GameOver* dialog = GameOver::create(*data);
-            ASSERT_NE(dialog, nullptr);
+            if (!dialog) {
+                ADD_FAILURE() << "no dialog";
+                continue;
+            }
             scene->addChild(dialog, 10, 100002);
             for (int i = 0; i < 60 * 12; ++i) director->mainLoop();
 
             std::vector<uint8_t> rgba;
             int w = 0, h = 0;
-            ASSERT_TRUE(backend->readPixels(rgba, w, h));
-            ASSERT_EQ(w, kW);
-            ASSERT_EQ(h, kH);
-            EXPECT_TRUE(eng::PngWriter::write(finished ? TAVROX_BINARY_DIR "/gameover-finish.png"
-                                                           : TAVROX_BINARY_DIR "/gameover-fall.png", rgba, w, h));
+            // Past a failure here the director must still be reset below.
+            if (!backend->readPixels(rgba, w, h) || w != kW || h != kH) {
+                ADD_FAILURE() << "no frame read back (" << w << " x " << h << ")";
+                continue;
+            }
+            const char* shot = finished ? TAVROX_BINARY_DIR "/gameover-finish.png"
+                                        : TAVROX_BINARY_DIR "/gameover-fall.png";
+            EXPECT_TRUE(eng::PngWriter::write(shot, rgba, w, h));
             // Rows come bottom-up or top-down depending on the backend; the
             // panel's middle is bright either way and the corners are underlay.
             auto at = [&](int x, int y) { return &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4]; };
@@ -97,9 +121,6 @@ TEST(GameOverScreenshot, ThreeStarFinishAndFall) {
         eng::NotificationCenter::getInstance()->resetForTests();
         eng::FileUtils::getInstance()->setSearchPaths({});
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

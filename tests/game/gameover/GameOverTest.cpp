@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +263,18 @@ TEST_F(GameOverTest, EachButtonSlidesOutThenPostsItsNotificationOnce) {
     }
 }
 
+TEST_F(GameOverTest, LeavingDuringTheShowStopsIt) {
+    GameOver* dialog = open(3, true, 1);
+    ASSERT_NE(dialog, nullptr);
+    frames(60 * 3);  // arrived, first star on its way
+    dialog->exitGame();
+    runWholeShow();
+    EXPECT_EQ(dialog->getStarBody(2)->GetType(), b2_staticBody);
+    EXPECT_TRUE(labelTexts(dialog).size() <= 1u) << "result lines after leaving";
+    EXPECT_FALSE(logged("loadInterstitialAd"));
+    EXPECT_FALSE(CommonSettings::getInstance()->rateOffered);
+}
+
 TEST_F(GameOverTest, ReadyAdvertShownOnEveryThirdGameOverInsteadOfLoading) {
     GameSettingsSingleton::onInterstitialLoaded(1);
     CommonSettings::getInstance()->gameOverCount = 2;  // this dialog makes it 3
@@ -323,10 +338,37 @@ TEST_F(GameOverTest, RatingNeverOfferedAfterFallOddLevelOrOnceRated) {
         GameOver* dialog = open(2, c.finished, c.level);
         ASSERT_NE(dialog, nullptr);
         runWholeShow();
-        EXPECT_FALSE(CommonSettings::getInstance()->rateOffered) << c.finished << c.level << c.rated;
+        EXPECT_FALSE(CommonSettings::getInstance()->rateOffered)
+            << c.finished << c.level << c.rated;
         EXPECT_EQ(rateDialogsIn(scene), 0);
         dialog->removeFromParent();
     }
+}
+
+// Scene files that are broken or lack the named bodies and placeholders:
+// the show still runs to its end, each gap is logged, nothing crashes.
+TEST_F(GameOverTest, BrokenOrEmptySceneFilesRunTheShowWithoutCrashing) {
+    std::string dir = (std::filesystem::temp_directory_path() / "tavrox-gameover-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    std::filesystem::create_directories(dir + "/templates/dialogs");
+    eng::FileUtils::getInstance()->setSearchPaths({dir, TAVROX_SOURCE_DIR "/assets"});
+    const char* const files[] = {"{ not json", "{}"};
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir + "/templates/dialogs/GameOver.json") << text;
+        logs.clear();
+        GameOver* dialog = open(3, true, 1);
+        ASSERT_NE(dialog, nullptr);
+        runWholeShow();
+        EXPECT_EQ(dialog->getStarBody(0), nullptr);
+        EXPECT_EQ(dialog->getButtonBody(GameOver::kRestartButton), nullptr);
+        EXPECT_TRUE(logged("msg0")) << "the missing placeholder is not reported";
+        dialog->restartGame();
+        frames(90);
+        dialog->removeFromParent();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(GameOverTest, RatingRewardCreditsCoinsAndStoresRated) {

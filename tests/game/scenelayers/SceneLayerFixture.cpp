@@ -17,6 +17,9 @@
 #include "engine/render/TextureCache.h"
 #include "engine/settings/SettingsStore.h"
 
+SceneLayerFixture::SceneLayerFixture() = default;
+SceneLayerFixture::~SceneLayerFixture() = default;
+
 void SceneLayerFixture::SetUp() {
     eng::Director* director = eng::Director::getInstance();
     director->resetForTests();

@@ -21,6 +21,8 @@ protected:
     static constexpr float kWidth = 960.f;
     static constexpr float kHeight = 540.f;
 
+    SceneLayerFixture();
+    ~SceneLayerFixture() override;
     void SetUp() override;
     void TearDown() override;
 
