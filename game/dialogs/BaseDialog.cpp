@@ -128,6 +128,7 @@ std::string BaseDialog::getSubtitle() { return std::string(); }
 void BaseDialog::onBack() {}
 
 void BaseDialog::closeDialog(eng::FiniteTimeAction* followUp, int toRight) {
+    closing = true;
     const eng::Vec2 at = getPosition();
     const eng::Vec2 target = toRight != 0 ? eng::Vec2(3.f * at.x, at.y) : eng::Vec2(-at.x, at.y);
     auto* slide = eng::EaseElasticInOut::create(eng::MoveTo::create(kSlideSeconds, target), kCloseRate);
@@ -204,6 +205,8 @@ void BaseDialog::afterProcessRUBEImageInfo(b2dJson*, RUBEImageInfo* imageInfo,
 }
 
 bool BaseDialog::canSetSpriteOpacityFromRube() { return true; }
+
+bool BaseDialog::allowButtonPresses() { return !closing && ButtonRUBELayer::allowButtonPresses(); }
 
 bool BaseDialog::onTouchBegan(eng::Touch* touch, eng::Event* event) {
     onTouchesBegan(std::vector<eng::Touch*>{touch}, event);

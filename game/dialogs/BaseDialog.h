@@ -37,6 +37,8 @@ public:
     void afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo,
                                    const b2dJsonImage* image) override;
     bool canSetSpriteOpacityFromRube() override;
+    // Buttons go inert once the dialog starts closing: one choice per dialog.
+    bool allowButtonPresses() override;
     void onEnter() override;
 
     // Single-touch handlers: each hands its touch on to the button layer as
@@ -46,7 +48,7 @@ public:
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
     virtual void onTouchCancelled(eng::Touch* touch, eng::Event* event);
     // The back key calls onBack(); other keys are ignored.
-    virtual void onKeyReleased(eng::KeyCode key, eng::Event* event);
+    void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
     // --- virtual operations added, in slot order ---
 
@@ -70,6 +72,7 @@ public:
     // Slides out (toRight non-zero: to 3x, else to -x of the resting x) over
     // 1 s, then runs `followUp` (may be null). Does not remove the dialog.
     void closeDialog(eng::FiniteTimeAction* followUp, int toRight);
+    bool isClosing() const { return closing; }
     // Grows the label 100-fold over 1.5 s with an elastic ease, shrinking it
     // to a hundredth first when asked; then `followUp` (may be null).
     void doEaseElasticInOut(eng::Node* label, bool shrinkFirst, eng::FiniteTimeAction* followUp);
@@ -97,4 +100,5 @@ private:
 
     eng::Vec2 restPosition;
     bool reportedShown = false;
+    bool closing = false;
 };

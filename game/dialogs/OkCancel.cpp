@@ -49,7 +49,10 @@ void OkCancel::cancel() {
     closeDialog(eng::CallFunc::create([this]() { cancelDone(); }), 1);
 }
 
-void OkCancel::onBack() { cancel(); }
+void OkCancel::onBack() {
+    // A second back press while sliding out must not cancel twice.
+    if (!isClosing()) cancel();
+}
 
 void OkCancel::finish(const Callback& callback) {
     // The caller's function may drop the last other reference to the dialog.

@@ -1,5 +1,6 @@
 #include "game/scene/RUBELayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -68,12 +69,15 @@ RUBEImageInfo* RUBELayer::createb2JsonImage(b2dJson* json, const b2dJsonImage* i
     if (!sprite) return nullptr;
 
     addChild(sprite);
-    reorderChild(sprite, static_cast<int>(image->renderOrder));
+    // Truncated; huge values from a bad file are pinned rather than overflowed.
+    float order = std::max(-1.0e6f, std::min(1.0e6f, image->renderOrder));
+    reorderChild(sprite, static_cast<int>(order));
     sprite->setFlippedX(image->flip);
     sprite->setColor(eng::Color3B(toByte(image->colorTint[0]), toByte(image->colorTint[1]),
                                   toByte(image->colorTint[2])));
-    int opacity = canSetSpriteOpacityFromRube() ? static_cast<int>(image->opacity * 255.0f)
-                                                : image->colorTint[3];
+    int opacity = canSetSpriteOpacityFromRube()
+                      ? static_cast<int>(std::max(0.0f, std::min(1.0f, image->opacity)) * 255.0f)
+                      : image->colorTint[3];
     sprite->setOpacity(toByte(opacity));
     float h = sprite->getContentSize().height;
     if (h > 0.f) sprite->setScale(image->scale / h);

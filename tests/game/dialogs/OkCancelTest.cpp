@@ -104,7 +104,9 @@ TEST_F(OkCancelTest, BackKeyTakesTheCancelPathForBothKinds) {
         d->retain();
         const float rest = d->getRestPosition().x;
         backKey();
-        frames(65);
+        frames(10);
+        backKey();  // while sliding out: ignored
+        frames(55);
         EXPECT_EQ(oks, 0) << kind;
         EXPECT_EQ(cancels, 1) << kind;
         EXPECT_NEAR(d->getPositionX(), 3.f * rest, 1e-3f) << kind;

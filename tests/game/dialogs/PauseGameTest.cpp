@@ -71,6 +71,20 @@ TEST_F(PauseGameTest, ButtonsSlideOutThenPostTheirNotificationOnce) {
     }
 }
 
+TEST_F(PauseGameTest, OnlyTheFirstChoiceCounts) {
+    PauseGame* d = showPause();
+    listen(d);
+    const eng::Vec2 restart = buttonPoint(d, "restartGame");
+    const eng::Vec2 exit = buttonPoint(d, "newGame");
+    tap(restart);
+    frames(5);
+    tap(restart, 2);
+    tap(exit, 3);
+    frames(120);
+    EXPECT_EQ(heard["restart game"], 1);
+    EXPECT_EQ(heard["exit game"], 0);
+}
+
 TEST_F(PauseGameTest, WithoutCallbacksAButtonOnlySlidesOut) {
     PauseGame* d = PauseGame::create(false, 0, true);
     scene->addChild(d, 10);

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "SceneLayerFixture.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
 #include "engine/events/Touch.h"
+#include "engine/ui/MenuItem.h"
 #include "engine/scene/Sprite.h"
 #include "game/scene/RUBELayer.h"
 
@@ -261,6 +264,35 @@ TEST_F(RUBELayerTest, MissingOrBrokenSceneLeavesTheLayerEmpty) {
         layer->onTouchesEnded({t}, nullptr);
         EXPECT_EQ(layer->getBodyAtTouch(t), nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RUBELayerTest, DebugMenuReloadsAndStops) {
+    TestLayer* layer = makeLayer();
+    eng::Node* menu = layer->setupMenuLayer();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(layer->getMenuLayer(), menu);
+    EXPECT_FLOAT_EQ(menu->getPositionX(), kWidth * 0.5f);
+    EXPECT_FLOAT_EQ(menu->getPositionY(), kHeight - 32.f);
+    if (menu->getChildrenCount() < 2) GTEST_SKIP() << "no system font for the text items";
+    auto* reload = dynamic_cast<eng::MenuItem*>(menu->getChildren()[0]);
+    auto* back = dynamic_cast<eng::MenuItem*>(menu->getChildren()[1]);
+    ASSERT_NE(reload, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_LT(reload->getPositionX(), back->getPositionX());
+
+    b2Body* ball = body(layer, "ball");
+    ball->SetLinearVelocity(b2Vec2(1.f, 0.f));
+    reload->activate();
+    EXPECT_EQ(body(layer, "ball")->GetLinearVelocity().x, 0.f);  // a fresh world
+
+    eng::Scheduler* scheduler = eng::Director::getInstance()->getScheduler();
+    EXPECT_TRUE(scheduler->isUpdateScheduled(layer));
+    back->activate();
+    EXPECT_FALSE(scheduler->isUpdateScheduled(layer));
 }
 
 }  // namespace
