@@ -116,6 +116,8 @@ private:
     // Replaces the running scene once; later requests on this screen are ignored.
     void leaveTo(eng::Scene* scene);
     void updateReadouts();
+    // Sets a read-out and its shadow, only when the text changed.
+    static void setReadout(eng::Label* label, const char* text);
 
     float raceTime = 0.f;
     int raceState = kLoading;

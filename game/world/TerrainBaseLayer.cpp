@@ -382,7 +382,23 @@ void TerrainBaseLayer::setUpSprite(GameObject* object, b2dJsonImage* image) {
 
 void TerrainBaseLayer::removeGameObject(GameObject* object) {
     if (!object) return;
-    object->b2DestroyBody();
+    // Scene files may hang several pictures on one body: only the last object
+    // that uses the body destroys it, the others just let go of it.
+    b2Body* body = object->getBody();
+    bool shared = false;
+    if (body) {
+        for (eng::Node* child : getChildren()) {
+            auto* other = dynamic_cast<GameObject*>(child);
+            if (other && other != object && other->getBody() == body) {
+                shared = true;
+                break;
+            }
+        }
+    }
+    if (shared)
+        object->setBody(nullptr);
+    else
+        object->b2DestroyBody();
     if (object == static_cast<GameObject*>(hero)) hero = nullptr;
     removeChild(object, true);
 }

@@ -138,6 +138,31 @@ TEST_F(TerrainBaseLayerTest, FinishedObjectsGoInTheSameStepsAfterPass) {
     EXPECT_EQ(layer->getWorld()->GetBodyCount(), bodies - 3);
 }
 
+TEST_F(TerrainBaseLayerTest, ObjectsSharingOneBodyDestroyItOnce) {
+    // Two pictures on one body (scene files from other editors do this):
+    // removing both must destroy the body exactly once.
+    ASSERT_NE(makeLayer({sectionScene(40.0f)}), nullptr);
+    b2Body* shared = layer->addBox(10.0f, 5.0f);
+    RecordingObject* front = RecordingObject::create(shared);
+    RecordingObject* back = RecordingObject::create(shared);
+    layer->addChild(front);
+    layer->addChild(back);
+    eng::RefPtr<RecordingObject> keepFront(front);
+    eng::RefPtr<RecordingObject> keepBack(back);
+    const int bodies = layer->getWorld()->GetBodyCount();
+
+    front->onRemove();
+    layer->update(kFrame);
+    EXPECT_FALSE(isChild(front));
+    EXPECT_EQ(layer->getWorld()->GetBodyCount(), bodies);  // the other still uses it
+    EXPECT_EQ(back->getBody(), shared);
+
+    back->onRemove();
+    layer->update(kFrame);
+    EXPECT_FALSE(isChild(back));
+    EXPECT_EQ(layer->getWorld()->GetBodyCount(), bodies - 1);
+}
+
 TEST_F(TerrainBaseLayerTest, ObjectsFarBehindTheCurrentSectionAreRemoved) {
     ASSERT_NE(makeLayer({sectionScene(40.0f), sectionScene(30.0f)}), nullptr);
     StubHero* hero = addHero(0.0f, 5.0f);
