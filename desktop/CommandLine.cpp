@@ -26,7 +26,7 @@ CommandLine::CommandLine() {
     addText("--screenshot", "FILE", &HostOptions::screenshot,
             "write a PNG of the last frame (needs a window)");
     addText("--data-dir", "DIR", &HostOptions::dataDir,
-            "settings store folder (default $XDG_DATA_HOME/tavrox)");
+            "settings store folder (default $XDG_DATA_HOME/quorvel)");
     addCustom("--seed", "N", "fixed seed for the random draws",
               [](const std::string& v, HostOptions& o) -> std::string {
                   if (!TextNumbers::toUInt64(v, o.seed)) return "expected a non-negative integer";
@@ -155,8 +155,8 @@ std::string CommandLine::usage(const std::string& program) const {
 }
 
 std::string CommandLine::defaultDataDir(const char* xdgDataHome, const char* home) {
-    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/tavrox";
-    if (home && home[0] != '\0') return std::string(home) + "/.local/share/tavrox";
+    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/quorvel";
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/quorvel";
     return "tavrox-data";
 }
 

@@ -35,6 +35,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The window shows the game's name (the app's own "My Game" view is only made
+// when a host brings none).
+constexpr const char* kGameTitle = "Quorvel";
+
 // Puts the engine back to rest while the GL context still exists: scenes and
 // textures go first; the backend and then the window die after it.
 struct EngineTeardown {
@@ -97,7 +101,7 @@ bool DesktopHost::openView(eng::RefPtr<eng::View>& view, DesktopView*& window,
         backend = std::make_unique<eng::NullRenderBackend>();
         return true;
     }
-    window = DesktopView::create(AppDelegate::kWindowTitle, _options.windowWidth, _options.windowHeight,
+    window = DesktopView::create(kGameTitle, _options.windowWidth, _options.windowHeight,
                                  _options.fullscreen, eng::View::getGLContextAttrs());
     if (!window) {
         std::fprintf(stderr, "tavrox: cannot open a %dx%d GL window: %s\n", _options.windowWidth,

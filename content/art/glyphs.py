@@ -130,6 +130,15 @@ def block_glyph(ch, sw):
         W = 84.0
         L = [([(h + c, T), (W - h - c, T), (W - h, T + c), (W - h, B - c), (W - h - c, B),
                (h + c, B), (h, B - c), (h, T + c)], "closed")]
+    elif ch == "Q":
+        W = 84.0
+        L = [([(h + c, T), (W - h - c, T), (W - h, T + c), (W - h, B - c), (W - h - c, B),
+               (h + c, B), (h, B - c), (h, T + c)], "closed"),
+             ([(W * 0.56, 66.0), (W + 4.0, 108.0)], True)]
+    elif ch == "U":
+        W = 82.0
+        L = [([(h, T), (h, B - c), (h + c, B), (W - h - c, B), (W - h, B - c), (W - h, T)],
+              False)]
     elif ch == "X":
         W = 86.0
         x0 = h

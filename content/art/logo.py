@@ -2,7 +2,7 @@
 
 The logo screen shows the logo on white: a hexagon badge with a P monogram and
 the name PLEXA in round letters, its X in the accent orange. The title reads
-TAVROX in slanted race-number letters with a sticker outline (ink, white, ink),
+QUORVEL in slanted race-number letters with a sticker outline (ink, white, ink),
 its O a knobbly tyre, over a chequered strip. All letters
 are paths (glyphs.py).
 """
@@ -125,11 +125,11 @@ def tyre(s, cx, cy, r, out):
 
 
 def title():
-    W, H = 1400, 384
+    W, H = 1640, 384
     s = Svg(W, H)
     k = 2.3                                  # pixels per letter unit: 230 px capitals
     slant = math.tan(math.radians(14))
-    els, width, spans = word("TAVROX", "block", sw=25, spacing=8, skip=(4,))
+    els, width, spans = word("QUORVEL", "block", sw=25, spacing=8, skip=(2,))
     ox = W / 2.0 - width * k / 2.0
     oy = 70.0                                # top of the capitals
     mid_y = oy + 50 * k
@@ -158,7 +158,7 @@ def title():
 
     # outline layers: the letters (leaning) and the tyre (upright, at its slot's slanted
     # centre) share each layer, so the sticker runs round both
-    a, b = spans[4]
+    a, b = spans[2]
     px, py = skewed((a + b) / 2.0, 50.0)
     tyre_r = 60.0 * k
     tr = "translate(%s,%s) scale(%s) skewX(-14) translate(0,-50)" % (f(ox), f(mid_y), f(k))

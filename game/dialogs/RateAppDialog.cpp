@@ -33,7 +33,7 @@ void RateAppDialog::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imag
     if (name == "title") {
         createLabel("RATE", style->textColor, style->largeFontSize, centre, -1, 100);
     } else if (name == "title2") {
-        createLabel("If you like Tavrox", style->textColor, messageFontSize(), centre, -1, 100);
+        createLabel("If you like Quorvel", style->textColor, messageFontSize(), centre, -1, 100);
     } else if (name == "subtitle") {
         createLabel("Please consider rating 5 STARS", style->textColor, messageFontSize(), centre,
                     -1, 100);

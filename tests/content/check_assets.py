@@ -261,7 +261,7 @@ def main():
     fresh = os.path.join(args.work, "fresh")
     shutil.rmtree(fresh, ignore_errors=True)
     r = subprocess.run([sys.executable, os.path.join(args.repo, "tools", "build-content"),
-                        "--out", fresh], capture_output=True, text=True)
+                        "--out", fresh, "--no-scenes"], capture_output=True, text=True)
     if r.returncode != 0:
         print("tools/build-content failed:\n%s%s" % (r.stdout, r.stderr))
         return 1

@@ -92,8 +92,8 @@ TEST(CommandLineTest, HelpListsEveryFlagAndDataDirFollowsXdg) {
                              "--data-dir", "--seed", "--trace", "--input", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 
-    EXPECT_EQ(CommandLine::defaultDataDir("/x/data", "/home/u"), "/x/data/tavrox");
-    EXPECT_EQ(CommandLine::defaultDataDir("relative", "/home/u"), "/home/u/.local/share/tavrox");
-    EXPECT_EQ(CommandLine::defaultDataDir(nullptr, "/home/u"), "/home/u/.local/share/tavrox");
+    EXPECT_EQ(CommandLine::defaultDataDir("/x/data", "/home/u"), "/x/data/quorvel");
+    EXPECT_EQ(CommandLine::defaultDataDir("relative", "/home/u"), "/home/u/.local/share/quorvel");
+    EXPECT_EQ(CommandLine::defaultDataDir(nullptr, "/home/u"), "/home/u/.local/share/quorvel");
     EXPECT_EQ(CommandLine::defaultDataDir(nullptr, nullptr), "tavrox-data");
 }

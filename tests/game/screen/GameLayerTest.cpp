@@ -8,6 +8,7 @@
 #include "ScreenFixture.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/notify/NotificationCenter.h"
 #include "engine/scene/Label.h"
 #include "engine/settings/SettingsStore.h"
@@ -362,4 +363,54 @@ TEST_F(GameLayerTest, LevelWithoutSectionsFailsAtOnce) {
     for (int i = 0; i < 30; ++i) frame();
     post(GameLayer::kEnterBackground);
     EXPECT_EQ(screen->getPauseLayer(), nullptr);
+}
+
+TEST_F(GameLayerTest, PauseButtonPausesOnATapAndSlidesAwayUntilResumed) {
+    useFlatLevel(3);
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    for (int i = 0; i < 40; ++i) frame();  // the button has slid in
+    eng::Node* menu = screen->getChildByTag(GameLayer::TAG_PAUSE_MENU);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getChildrenCount(), 1u);
+    const float restingY = menu->getPositionY();
+    // Top-right corner, inside the window.
+    const eng::Rect box = menu->getChildren()[0]->getBoundingBox();
+    const eng::Vec2 centre = menu->convertToWorldSpace(eng::Vec2(box.getMidX(), box.getMidY()));
+    EXPECT_GT(centre.x, 960.f * 0.8f);
+    EXPECT_LT(centre.x, 960.f);
+    EXPECT_GT(centre.y, 540.f * 0.8f);
+    EXPECT_LT(centre.y, 540.f);
+
+    const intptr_t id = 9;
+    const float x = centre.x, y = 540.f - centre.y;  // view coordinates, y down
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    dispatcher->handleTouchesBegin(1, &id, &x, &y);
+    dispatcher->handleTouchesEnd(1, &id, &x, &y);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kPaused);
+    ASSERT_NE(screen->getPauseLayer(), nullptr);
+
+    for (int i = 0; i < 40; ++i) frame();
+    const float height = box.size.height;
+    EXPECT_NEAR(menu->getPositionY(), restingY + 2.f * height, 0.5f);
+
+    post(GameLayer::kResumeGame);
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_NEAR(menu->getPositionY(), restingY, 0.5f);
+}
+
+TEST_F(GameLayerTest, BannerAnnouncesTheLevelAndFades) {
+    useFlatLevel(0, 6);
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    eng::Label* banner = screen->getBanner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->getString(), "LEVEL 7");
+    EXPECT_NEAR(banner->getScaleX(), 0.01f, 1e-4f);
+    EXPECT_FLOAT_EQ(banner->getPositionX(), 480.f);
+    EXPECT_FLOAT_EQ(banner->getPositionY(), 432.f);
+    for (int i = 0; i < 60 * 4; ++i) frame();  // 0.2 + 2.5 + 0.8 s
+    EXPECT_NEAR(banner->getScaleX(), 1.f, 1e-3f);
+    EXPECT_EQ(banner->getOpacity(), 0);
+    EXPECT_EQ(banner->getParent(), screen);
 }
