@@ -66,6 +66,12 @@ protected:
         return dialog ? dialog->getTitle() : std::string("<no game-over dialog>");
     }
     const std::string& terrain() const { return _terrain; }
+    // A background of the game data with at least one layer, or null.
+    static ParallaxsDef* anyBackground() {
+        for (auto& entry : GameSettingsSingleton::getInstance()->parallaxes)
+            if (entry.second && !entry.second->nodes.empty()) return entry.second;
+        return nullptr;
+    }
     void SetUp() override {
         ScreenFixture::SetUp();
         _terrain = GameSettingsSingleton::getInstance()->getCurrentCategory();
@@ -81,11 +87,19 @@ private:
 }  // namespace
 
 TEST_F(GameLayerTest, AutopilotRaceShowsTheHudAndEndsInOneFinishDialog) {
-    useFlatLevel(10);
+    LevelDef& level = useFlatLevel(10);
+    ParallaxsDef* background = anyBackground();
+    ASSERT_NE(background, nullptr);
+    for (auto& section : level.sections) section->parallax = background;
     GameSettingsSingleton::getInstance()->setAvailableCoins(40);
     watchGameOver();
     GameLayer* screen = startScreen();
     ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->getParallaxLayer(), nullptr);
+    ASSERT_GT(screen->getParallaxLayer()->getChildrenCount(), 0u);
+    eng::Node* firstLayer = screen->getParallaxLayer()->getChildren()[0];
+    ASSERT_FALSE(firstLayer->getChildren().empty());
+    const float tileStartX = firstLayer->getChildren()[0]->getPositionX();
     EXPECT_EQ(screen->getRaceState(), GameLayer::kRacing);
     EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_RACE_WORLD), screen->getRaceWorld());
     ASSERT_NE(screen->getChildByTag(GameLayer::TAG_PAUSE_MENU), nullptr);
@@ -122,6 +136,7 @@ TEST_F(GameLayerTest, AutopilotRaceShowsTheHudAndEndsInOneFinishDialog) {
         kFrameLimit, &pilot);
     ASSERT_TRUE(over) << "no game-over dialog after " << kFrameLimit << " frames";
     EXPECT_GT(checks, 100);
+    EXPECT_NE(firstLayer->getChildren()[0]->getPositionX(), tileStartX) << "the background never scrolled";
     EXPECT_EQ(screen->getRaceState(), GameLayer::kFinished);
     EXPECT_EQ(title(screen), "FINISH!");
     EXPECT_EQ(gameOvers, 1);
@@ -314,9 +329,7 @@ TEST_F(GameLayerTest, EnterBackgroundPausesARunningRaceButNotAFinishedOne) {
 TEST_F(GameLayerTest, SectionsBringTheirBackgroundAndWeatherAndNullKeepsTheLast) {
     GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
     ASSERT_FALSE(catalogue->parallaxes.empty()) << "the game data has no backgrounds";
-    ParallaxsDef* hills = nullptr;
-    for (auto& entry : catalogue->parallaxes)
-        if (entry.second && !entry.second->nodes.empty()) hills = entry.second;
+    ParallaxsDef* hills = anyBackground();
     ASSERT_NE(hills, nullptr);
 
     LevelDef& level = useFlatLevel(3);
