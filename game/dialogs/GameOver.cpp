@@ -225,7 +225,7 @@ void GameOver::onStarSeqComplete() {
                              "msg1"));
         steps.push_back(eng::DelayTime::create(kLineInterval));
         steps.push_back(
-            line(GameOverLines::distanceLine(_distance, text("Distance")), small, "msg2"));
+            line(GameOverLines::distanceLine(_distance / 10, text("Distance")), small, "msg2"));
         steps.push_back(eng::DelayTime::create(kLineInterval));
         steps.push_back(line(GameOverLines::timeLine(_time, text("Your Time")), small, "msg3"));
     } else {

@@ -69,7 +69,7 @@ protected:
     GameOver* open(int stars, bool finished, int levelIndex = 0, int coins = 250) {
         GameOver::GameOverData* data = GameOver::GameOverData::create();
         data->stars = stars;
-        data->distance = 1234;
+        data->distance = 12345;  // tenths of a metre, shown as 1234m
         data->coins = coins;
         data->time = 65.25f;
         data->finished = finished;

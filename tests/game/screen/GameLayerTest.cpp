@@ -121,8 +121,9 @@ TEST_F(GameLayerTest, AutopilotRaceShowsTheHudAndEndsInOneFinishDialog) {
                 std::smatch m;
                 const std::string text = screen->getDistanceLabel()->getString();
                 if (std::regex_match(text, m, distanceFormat)) {
-                    EXPECT_EQ(std::stoi(m[1]), screen->getRaceWorld()->getHeroTraveledDistance());
-                    EXPECT_EQ(std::stoi(m[2]), screen->getRaceWorld()->getDistanceToFinishline());
+                    // Metres on screen; the world counts tenths.
+                    EXPECT_EQ(std::stoi(m[1]), screen->getRaceWorld()->getHeroTraveledDistance() / 10);
+                    EXPECT_EQ(std::stoi(m[2]), screen->getRaceWorld()->getDistanceToFinishline() / 10);
                     ++checks;
                 } else if (screen->getRaceTime() > 0.1f) {
                     ADD_FAILURE() << "distance read-out '" << text << "'";
