@@ -6,12 +6,10 @@
 // the race world of that level (world, ground, first section, bike).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -34,21 +32,7 @@
 #include "game/race/Autopilot.h"
 #include "game/race/InGameLayer.h"
 #include "game/race/RaceRunner.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC pairs the
-// inlined malloc/free with new/delete expressions here and warns wrongly.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -354,12 +338,12 @@ void BM_RaceFrame(benchmark::State& state) {
         const size_t childrenBefore = world->getChildrenCount();
         const int sectionBefore = world->getCurrentSection();
 
-        const uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
+        const uint64_t a0 = testsupport::AllocationCounter::total();
         const auto t0 = Clock::now();
         race.pilot->drive(world);
         director->mainLoop();
         const auto t1 = Clock::now();
-        const uint64_t a1 = g_allocations.load(std::memory_order_relaxed);
+        const uint64_t a1 = testsupport::AllocationCounter::total();
         bare.world->Step(1.0f / 60.0f, 8, 3);
         const auto t2 = Clock::now();
 
@@ -412,9 +396,9 @@ void BM_LoadLevel(benchmark::State& state) {
     std::unique_ptr<LevelDef> level = benchLevel();
     uint64_t allocs = 0, loads = 0;
     for (auto _ : state) {
-        const uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
+        const uint64_t a0 = testsupport::AllocationCounter::total();
         InGameLayer* layer = InGameLayer::create(*level);
-        allocs += g_allocations.load(std::memory_order_relaxed) - a0;
+        allocs += testsupport::AllocationCounter::total() - a0;
         ++loads;
         benchmark::DoNotOptimize(layer);
         state.PauseTiming();

@@ -4,12 +4,8 @@
 // batching saves.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
@@ -20,21 +16,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC pairs the
-// inlined malloc/free with new/delete expressions here and warns wrongly.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/GLTestWindow.h"
 
 namespace {
 
@@ -71,10 +54,10 @@ void runFrames(benchmark::State& state, eng::RenderBackend& backend, bool finish
     // Allocations are counted over untimed frames of their own, so the
     // benchmark library's bookkeeping around the timed loop is not counted.
     constexpr int kCountedFrames = 60;
-    uint64_t allocsBefore = g_allocations.load();
+    uint64_t allocsBefore = testsupport::AllocationCounter::total();
     for (int i = 0; i < kCountedFrames; ++i) director->mainLoop();
     state.counters["allocs_per_frame"] =
-        double(g_allocations.load() - allocsBefore) / kCountedFrames;
+        double(testsupport::AllocationCounter::total() - allocsBefore) / kCountedFrames;
 
     uint64_t drawCallsBefore = backend.totalStats().drawCalls;
     for (auto _ : state) {
@@ -94,26 +77,13 @@ void BM_FrameNullBackend(benchmark::State& state) {
 BENCHMARK(BM_FrameNullBackend)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameGLBackend(benchmark::State& state) {
-    if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display for a GL window");
+    testsupport::GLTestWindow gl("bench", int(kWindow.width), int(kWindow.height));
+    if (!gl.error.empty()) {
+        state.SkipWithError(("no GL window: " + gl.error).c_str());
         return;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, int(kWindow.width), int(kWindow.height),
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        state.SkipWithError("cannot create a GL context");
-    } else {
-        {
-            eng::GLRenderBackend backend;
-            runFrames(state, backend, true);
-        }
-        SDL_GL_DeleteContext(context);
-    }
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    eng::GLRenderBackend backend;
+    runFrames(state, backend, true);
 }
 BENCHMARK(BM_FrameGLBackend)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -27,7 +27,7 @@ function(tavrox_test_folders prefix root)
         set(target ${prefix}_${entry})
         add_executable(${target} ${sources})
         target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-        target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock
+        target_link_libraries(${target} PRIVATE test_support ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock
                               Threads::Threads)
         target_compile_definitions(${target} PRIVATE
           TAVROX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

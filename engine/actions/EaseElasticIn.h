@@ -1,13 +1,11 @@
 #pragma once
-#include "engine/actions/ActionEase.h"
+#include "engine/actions/EaseElastic.h"
 
 namespace eng {
 
 // Elastic ease in: winds up with growing swings of the given period (as a share of the duration), then snaps to the end.
-class EaseElasticIn : public ActionEase {
+class EaseElasticIn : public EaseElastic {
 public:
-    static constexpr float kDefaultPeriod = 0.3f;
-
     // A non-positive or non-finite period becomes kDefaultPeriod; nullptr
     // (logged) when action is null.
     static EaseElasticIn* create(ActionInterval* action, float period = kDefaultPeriod);
@@ -15,11 +13,9 @@ public:
     EaseElasticIn* clone() const override;
     ActionEase* reverse() const override;
     float ease(float t) const override;
-    float getPeriod() const { return _period; }
 
 private:
     EaseElasticIn() = default;
-    float _period = kDefaultPeriod;
 };
 
 }  // namespace eng

@@ -1,13 +1,11 @@
 #pragma once
-#include "engine/actions/ActionEase.h"
+#include "engine/actions/EaseElastic.h"
 
 namespace eng {
 
 // Elastic ease out: shoots past the end and settles with shrinking swings of the given period (as a share of the duration).
-class EaseElasticOut : public ActionEase {
+class EaseElasticOut : public EaseElastic {
 public:
-    static constexpr float kDefaultPeriod = 0.3f;
-
     // A non-positive or non-finite period becomes kDefaultPeriod; nullptr
     // (logged) when action is null.
     static EaseElasticOut* create(ActionInterval* action, float period = kDefaultPeriod);
@@ -15,11 +13,9 @@ public:
     EaseElasticOut* clone() const override;
     ActionEase* reverse() const override;
     float ease(float t) const override;
-    float getPeriod() const { return _period; }
 
 private:
     EaseElasticOut() = default;
-    float _period = kDefaultPeriod;
 };
 
 }  // namespace eng

@@ -10,27 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::shellQuote;
 
 struct RunResult {
     int code = -1;
     std::string out, err;
 };
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
@@ -49,23 +42,14 @@ bool pngSize(const fs::path& p, unsigned& w, unsigned& h) {
 
 class HostRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavrox-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        fs::create_directories(dir / "home");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { fs::create_directories(dir / "home"); }
 
     RunResult run(const std::vector<std::string>& args, bool underXvfb = false) {
-        std::string cmd = "env HOME=" + quote((dir / "home").string()) + " XDG_DATA_HOME= SDL_AUDIODRIVER=dummy ";
+        std::string cmd = "env HOME=" + shellQuote((dir / "home").string()) + " XDG_DATA_HOME= SDL_AUDIODRIVER=dummy ";
         if (underXvfb) cmd += "xvfb-run -a -s '-screen 0 1920x1080x24' ";
-        cmd += quote(TAVROX_EXE);
-        for (const auto& a : args) cmd += " " + quote(a);
-        cmd += " >" + quote((dir / "out.txt").string()) + " 2>" + quote((dir / "err.txt").string());
+        cmd += shellQuote(TAVROX_EXE);
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        cmd += " >" + shellQuote((dir / "out.txt").string()) + " 2>" + shellQuote((dir / "err.txt").string());
         RunResult r;
         int status = std::system(cmd.c_str());
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -79,7 +63,8 @@ protected:
         return p.string();
     }
 
-    fs::path dir;
+    testsupport::TempDir tmp{"tavrox-host"};
+    const fs::path dir = tmp.path();
 };
 
 }  // namespace

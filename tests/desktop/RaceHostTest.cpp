@@ -14,9 +14,15 @@
 
 #include "desktop/CommandLine.h"
 
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::readFile;
+using testsupport::shellQuote;
 
 bool parseArgs(std::vector<std::string> args, HostOptions& options, std::string& error) {
     args.insert(args.begin(), "tavrox");
@@ -26,19 +32,6 @@ bool parseArgs(std::vector<std::string> args, HostOptions& options, std::string&
     bool ok = cl.parse(int(argv.size()), argv.data(), options);
     error = cl.error();
     return ok;
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 bool haveRaceContent() {
@@ -62,22 +55,13 @@ std::map<std::string, std::string> raceResult(const std::string& out) {
 
 class RaceHostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavrox-race-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        fs::create_directories(dir / "home");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { fs::create_directories(dir / "home"); }
 
     int run(const std::vector<std::string>& args) {
-        std::string cmd = "env HOME=" + quote((dir / "home").string()) +
-                          " XDG_DATA_HOME= SDL_AUDIODRIVER=dummy " + quote(TAVROX_EXE);
-        for (const auto& a : args) cmd += " " + quote(a);
-        cmd += " >" + quote((dir / "out.txt").string()) + " 2>" + quote((dir / "err.txt").string());
+        std::string cmd = "env HOME=" + shellQuote((dir / "home").string()) +
+                          " XDG_DATA_HOME= SDL_AUDIODRIVER=dummy " + shellQuote(TAVROX_EXE);
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        cmd += " >" + shellQuote((dir / "out.txt").string()) + " 2>" + shellQuote((dir / "err.txt").string());
         int status = std::system(cmd.c_str());
         out = readFile(dir / "out.txt");
         err = readFile(dir / "err.txt");
@@ -86,7 +70,8 @@ protected:
 
     std::string data() const { return (dir / "data").string(); }
 
-    fs::path dir;
+    testsupport::TempDir tmp{"tavrox-race"};
+    const fs::path dir = tmp.path();
     std::string out, err;
 };
 

@@ -6,7 +6,7 @@ if(TARGET tavrox)
   file(GLOB host_test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
   add_executable(test_desktop ${host_sources} ${host_test_sources})
   target_include_directories(test_desktop PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(test_desktop PRIVATE game engine PkgConfig::SDL2 GTest::gtest
+  target_link_libraries(test_desktop PRIVATE test_support game engine PkgConfig::SDL2 GTest::gtest
                         GTest::gtest_main Threads::Threads)
   target_compile_definitions(test_desktop PRIVATE TAVROX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              TAVROX_EXE="$<TARGET_FILE:tavrox>")

@@ -13,6 +13,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/director/CoreTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 using namespace particletest;
@@ -208,13 +209,13 @@ TEST_F(ParticleSystemQuadTest, SteadyFramesAllocateNothing) {
     ParticleRain* rain = ParticleRain::create();
     scene->addChild(rain);
     frames(240);  // warm up: every system full, the renderer's buffers at their size
-    startCountingAllocations();
+    testsupport::AllocationCounter counter;
     for (int i = 0; i < 120; ++i) {
         bike->setPosition(float(i), 0.f);
         bike->setRotation(float(i % 30));
         frames(1);
     }
-    long allocations = stopCountingAllocations();
+    long allocations = counter.count();
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(fireworks->getParticleCount(), 100);
     EXPECT_GT(smoke->getParticleCount(), 10);

@@ -1,35 +1,12 @@
 #include "ParticleTestSupport.h"
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <random>
 
 #include "engine/files/FileUtils.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/TextureCache.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// GCC takes the malloc/free pairing of replacement operators for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace particletest {
 
@@ -78,16 +55,6 @@ void TempAssets::writePng(const std::string& name, int w, int h) const {
     std::filesystem::create_directories(p.parent_path());
     std::vector<uint8_t> px(std::size_t(w) * h * 4, 255);
     eng::PngWriter::write(p.string(), px, w, h);
-}
-
-void startCountingAllocations() {
-    g_allocations = 0;
-    g_counting = true;
-}
-
-long stopCountingAllocations() {
-    g_counting = false;
-    return g_allocations.load();
 }
 
 }  // namespace particletest

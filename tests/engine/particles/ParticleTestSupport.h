@@ -1,7 +1,5 @@
 #pragma once
-// Shared by the particle tests: plist text builders, a temporary assets root
-// and an allocation counter.
-#include <cstdint>
+// Shared by the particle tests: plist text builders and a temporary assets root.
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -29,9 +27,5 @@ private:
     std::filesystem::path _path;
     std::vector<std::string> _savedPaths;
 };
-
-// Allocations counted while counting is on.
-void startCountingAllocations();
-long stopCountingAllocations();
 
 }  // namespace particletest

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -13,40 +11,11 @@
 #include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/GLTestWindow.h"
 
 using namespace eng;
 
 namespace {
-
-// A hidden 256x256 window with a GL 2.1 context, or a skip reason.
-class GLWindow {
-public:
-    GLWindow() {
-        if (!std::getenv("DISPLAY")) {
-            error = "no DISPLAY";
-            return;
-        }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window = SDL_CreateWindow("render test", 0, 0, 256, 256,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) context = SDL_GL_CreateContext(window);
-        if (!context) error = SDL_GetError();
-    }
-    ~GLWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    std::string error;
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-};
 
 struct Rgb {
     int r, g, b;
@@ -69,7 +38,7 @@ Rgb at(const std::vector<uint8_t>& px, int w, int x, int yFromTop) {
 }  // namespace
 
 TEST(GLRenderBackend, DrawsQuadsAndARepeatingStripAndReadsThemBack) {
-    GLWindow gl;
+    testsupport::GLTestWindow gl("render test", 256, 256);
     if (!gl.error.empty()) GTEST_SKIP() << "no GL window: " << gl.error;
     auto backend = std::make_unique<GLRenderBackend>();
     ASSERT_TRUE(backend->isValid());

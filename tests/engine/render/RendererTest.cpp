@@ -11,6 +11,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 
@@ -195,12 +196,12 @@ TEST_F(RendererTest, SteadyFrameAllocatesNothing) {
     };
     oneFrame();
     oneFrame();
-    std::uint64_t before = rendertest::allocationCount();
+    std::uint64_t before = testsupport::AllocationCounter::total();
     for (int i = 0; i < 10; ++i) oneFrame();
-    EXPECT_EQ(rendertest::allocationCount() - before, 0u);
+    EXPECT_EQ(testsupport::AllocationCounter::total() - before, 0u);
     // The counter itself works.
     ::operator delete(::operator new(16));
-    EXPECT_GT(rendertest::allocationCount() - before, 0u);
+    EXPECT_GT(testsupport::AllocationCounter::total() - before, 0u);
     EXPECT_EQ(null.stats().customCommands, 1u);
     EXPECT_EQ(null.stats().quads, 500u);
 }

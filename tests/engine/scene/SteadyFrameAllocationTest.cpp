@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/actions/MoveBy.h"
@@ -14,27 +11,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
 #include "tests/engine/director/CoreTestSupport.h"
-
-// Counts every allocation of this test program while the flag is up.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// GCC takes the malloc/free pairing of replacement operators for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 using namespace eng;
 using coretest::CoreTest;
@@ -75,11 +52,9 @@ TEST_F(SteadyFrameTest, AFrameOfMovingSpritesAllocatesNothing) {
     scene->addChild(Label::createWithSystemFont("1234m / 5678m", "Helvetica", 20));
     frames(5);  // warm up: pools and batches reach their size
 
-    g_allocations = 0;
-    g_counting = true;
+    testsupport::AllocationCounter allocations;
     frames(120);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(allocations.count(), 0);
 }
 
 }  // namespace

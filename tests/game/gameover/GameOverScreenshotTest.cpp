@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
@@ -22,44 +20,16 @@
 #include "game/data/CommonSettings.h"
 #include "game/data/GameSettingsSingleton.h"
 #include "game/dialogs/GameOver.h"
+#include "tests/support/GLTestWindow.h"
 
 namespace {
 
 constexpr int kW = 960, kH = 540;
 
-// A hidden window with a GL 2.1 context, or why there is none.
-struct GLWindow {
-    GLWindow() {
-        if (!std::getenv("DISPLAY")) {
-            error = "no DISPLAY";
-            return;
-        }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window =
-            SDL_CreateWindow("game over", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) context = SDL_GL_CreateContext(window);
-        if (!context) error = SDL_GetError();
-    }
-    ~GLWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    std::string error;
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-};
-
 // Under Xvfb: the dialog after a three-star finish and after a fall, written
 // next to the build for a look, and checked for its panel and underlay.
 TEST(GameOverScreenshot, ThreeStarFinishAndFall) {
-    GLWindow gl;
+    testsupport::GLTestWindow gl("game over", kW, kH);
     if (!gl.error.empty()) GTEST_SKIP() << "no GL window: " << gl.error;
     {
         eng::Director* director = eng::Director::getInstance();

@@ -16,7 +16,7 @@
 #include "game/world/objects/b2Crate.h"
 #include "game/world/objects/b2Sprite.h"
 #include "rube/b2dJsonImage.h"
-#include "tests/game/objects/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/game/objects/ObjectScenes.h"
 #include "tests/game/objects/ObjectWorld.h"
 
@@ -155,9 +155,9 @@ TEST_F(WorldObjectsTest, CloudsDriftLeftThirtyPointsASecond) {
 // drifting clouds allocate nothing from frame to frame.
 TEST_F(WorldObjectsTest, SteadyFramesAllocateNothing) {
     w.step(5);
-    const std::uint64_t before = objectstest::allocationCount();
+    const std::uint64_t before = testsupport::AllocationCounter::total();
     for (int i = 0; i < 120; ++i) eng::Director::getInstance()->mainLoop();
-    EXPECT_EQ(objectstest::allocationCount(), before);
+    EXPECT_EQ(testsupport::AllocationCounter::total(), before);
 }
 
 TEST(WorldObjectNames, DamageAndFrameFiles) {

@@ -15,6 +15,7 @@
 #include "game/world/BodyTag.h"
 #include "game/world/terrain/Terrain.h"
 #include "tests/game/terrain/TerrainTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -185,10 +186,10 @@ TEST_F(TerrainBandTest, SetOffsetXAllocatesNothing) {
     };
     frame(0.0f);  // the renderer's queues reach their size
     const int builds = terrain->getStripBuildCount();
-    const std::uint64_t before = terraintest::allocationCount();
+    const std::uint64_t before = testsupport::AllocationCounter::total();
     for (int i = 0; i < 600; ++i) frame(float(i) * 17.3f);
     for (int i = 600; i > 0; --i) frame(float(i) * 11.1f);
-    EXPECT_EQ(terraintest::allocationCount(), before);
+    EXPECT_EQ(testsupport::AllocationCounter::total(), before);
     EXPECT_GT(terrain->getStripBuildCount(), builds + 100);
 }
 

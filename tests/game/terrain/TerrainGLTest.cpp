@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <box2d/box2d.h>
 
 #include "engine/base/Ref.h"
@@ -14,47 +13,18 @@
 #include "game/world/BodyTag.h"
 #include "game/world/terrain/Terrain.h"
 #include "tests/game/terrain/TerrainTestSupport.h"
+#include "tests/support/GLTestWindow.h"
 
 namespace {
 
 constexpr int kSize = 256;
 constexpr float kSizePoints = 256.0f;
 
-// A hidden window with a GL 2.1 context, or why there is none.
-class GLWindow {
-public:
-    GLWindow() {
-        if (!std::getenv("DISPLAY")) {
-            error = "no DISPLAY";
-            return;
-        }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        window = SDL_CreateWindow("terrain test", 0, 0, kSize, kSize,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window) context = SDL_GL_CreateContext(window);
-        if (!context) error = SDL_GetError();
-    }
-    ~GLWindow() {
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    std::string error;
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-};
-
 // Under Xvfb: the band is the texture repeated every t points along x, with
 // no stretched slivers where key segments meet, its top 40 points above the
 // ground line.
 TEST(TerrainGL, BandRepeatsItsTextureWithoutSeams) {
-    GLWindow gl;
+    testsupport::GLTestWindow gl("terrain test", kSize, kSize);
     if (!gl.error.empty()) GTEST_SKIP() << "no GL window: " << gl.error;
     terraintest::Environment env(kSizePoints, kSizePoints);
 

@@ -1,9 +1,6 @@
 #include "tests/game/terrain/TerrainTestSupport.h"
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <random>
 #include <sstream>
 
@@ -21,21 +18,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/data/CommonSettings.h"
 
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace terraintest {
-
-std::uint64_t allocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 
 Environment::Environment(float width, float height) {
     std::random_device rd;

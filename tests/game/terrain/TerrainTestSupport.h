@@ -13,9 +13,6 @@ class NullAudioBackend;
 
 namespace terraintest {
 
-// Counts global operator new calls in this test binary.
-std::uint64_t allocationCount();
-
 // A headless engine (view of the given size, null audio, in-memory store)
 // whose files come from a fresh temporary folder; all undone on destruction.
 class Environment {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -10,27 +7,7 @@
 #include "engine/base/Ref.h"
 #include "LayerTestSupport.h"
 #include "WorldFixture.h"
-
-// Counts every allocation of this test program while the flag is up.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// GCC takes the malloc/free pairing of replacement operators for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -53,14 +30,12 @@ TEST_F(WorldAllocationTest, ASteadyWorldFrameAllocatesNothing) {
     hero->getBody()->SetLinearVelocity(b2Vec2(8.0f, 0.0f));
     for (int i = 0; i < 60; ++i) layer->update(1.0f / 60.0f);
 
-    g_allocations = 0;
-    g_counting = true;
+    testsupport::AllocationCounter allocations;
     for (int i = 0; i < 120; ++i) {
         hero->getBody()->SetLinearVelocity(b2Vec2(8.0f, hero->getBody()->GetLinearVelocity().y));
         layer->update(1.0f / 60.0f);
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(allocations.count(), 0);
     // The hero really went along (and stayed before the next section's half-way).
     EXPECT_GT(hero->getBody()->GetPosition().x, 15.0f);
     EXPECT_LT(hero->getBody()->GetPosition().x, 100.0f);

@@ -1,0 +1,38 @@
+"""The settings dialog: "SETTINGS" in the title band, three round on/off
+switches (effects, music, vibration) with their captions under them, the OK
+button and a faint credit line at the foot of the panel."""
+
+from common import STATIC, Panel, Scene, circle, fixture
+
+OUTPUT = "SettingsLayer.json"
+
+SWITCH_FILE = "images/buttons/toggle_btn_on.png"
+SWITCH = 1.0
+# The picture and its touch circle sit above the body's origin, so that the
+# caption the game puts just under the origin reads below the switch.
+SWITCH_LIFT = 0.75
+OK_BUTTON = 0.8
+OK_LIFT = 0.5
+
+
+def switch(scene, name, action, x, y):
+    b = scene.body(name, STATIC, x, y,
+                   [fixture(name, circle(SWITCH * 0.46, 0.0, SWITCH_LIFT), onTouchEnd=action)])
+    scene.image(name, SWITCH_FILE, 0.0, SWITCH_LIFT, SWITCH, body=b, render_order=20)
+    return b
+
+
+def build(out_dir):
+    scene = Scene()
+    panel = Panel()
+    panel.add_to(scene)
+    left, bottom, right, top = panel.well
+    scene.placeholder("title", 0.0, panel.title_y)
+    row = top - 1.37
+    for name, action, x in (("fx", "onFxChange", -2.2), ("music", "onMusicChange", 0.0),
+                            ("vibrate", "onVibrateChange", 2.2)):
+        switch(scene, name, action, x, row)
+    ok_y = bottom + 0.3
+    scene.button("ok", "ok", "play", 0.0, ok_y, OK_BUTTON, image_dy=OK_LIFT)
+    scene.placeholder("createdby", 0.0, bottom + 0.08)
+    return [scene.write(out_dir, OUTPUT)]

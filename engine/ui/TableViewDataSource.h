@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/base/Size.h"
+
+namespace eng {
+
+class TableView;
+class TableViewCell;
+
+// What a TableView asks of whoever owns its content. Not retained by the
+// table: the owner must outlive it (usually the table is its child).
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+
+    virtual Size tableCellSizeForIndex(TableView* table, int idx) = 0;
+    // A filled cell for idx; take one from table->dequeueCell() when it
+    // answers one, else create a fresh TableViewCell.
+    virtual TableViewCell* tableCellAtIndex(TableView* table, int idx) = 0;
+    virtual int numberOfCellsInTableView(TableView* table) = 0;
+};
+
+}  // namespace eng
