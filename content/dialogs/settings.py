@@ -10,7 +10,7 @@ SWITCH_FILE = "images/buttons/toggle_btn_on.png"
 SWITCH = 1.0
 # The picture and its touch circle sit above the body's origin, so that the
 # caption the game puts just under the origin reads below the switch.
-SWITCH_LIFT = 0.75
+SWITCH_LIFT = 0.5
 OK_BUTTON = 0.8
 OK_LIFT = 0.5
 
@@ -28,11 +28,11 @@ def build(out_dir):
     panel.add_to(scene)
     left, bottom, right, top = panel.well
     scene.placeholder("title", 0.0, panel.title_y)
-    row = top - 1.37
+    row = top - 1.12
     for name, action, x in (("fx", "onFxChange", -2.2), ("music", "onMusicChange", 0.0),
                             ("vibrate", "onVibrateChange", 2.2)):
         switch(scene, name, action, x, row)
-    ok_y = bottom + 0.3
+    ok_y = bottom + 0.5
     scene.button("ok", "ok", "play", 0.0, ok_y, OK_BUTTON, image_dy=OK_LIFT)
     scene.placeholder("createdby", 0.0, bottom + 0.08)
     return [scene.write(out_dir, OUTPUT)]

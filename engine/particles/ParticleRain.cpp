@@ -1,22 +1,9 @@
 #include "engine/particles/ParticleRain.h"
 
-#include "engine/director/Director.h"
-
 namespace eng {
 
 namespace {
 constexpr int kDefaultTotal = 300;
-// Weather is scaled by window height / this, so the window's width in the
-// emitter's units is width / height * this.
-constexpr float kWeatherDesignHeight = 640.f;
-
-// Half the window's width in units of an emitter scaled to the window height,
-// plus a margin so the edges are not left dry.
-float halfScreenSpread() {
-    Size win = Director::getInstance()->getWinSize();
-    float aspect = win.height > 0.f ? win.width / win.height : 16.f / 9.f;
-    return aspect * kWeatherDesignHeight * 0.5f * 1.1f;
-}
 }  // namespace
 
 ParticleRain* ParticleRain::create() {
@@ -37,7 +24,7 @@ bool ParticleRain::initWithTotalParticles(int numberOfParticles) {
     c.positionType = ParticleConfig::PositionType::Grouped;
     // A line along the top edge, a little above it so drops enter moving.
     c.sourcePosition = Vec2(0.f, 24.f);
-    c.posVar = Vec2(halfScreenSpread(), 0.f);
+    c.posVar = Vec2(weatherHalfSpread(), 0.f);
     // Slanted by a light wind; streaks point along their fall.
     c.angle = -100.f;
     c.angleVar = 3.f;

@@ -1,19 +1,9 @@
 #include "engine/particles/ParticleSnow.h"
 
-#include "engine/director/Director.h"
-
 namespace eng {
 
 namespace {
 constexpr int kDefaultTotal = 200;
-// See ParticleRain: weather is scaled by window height / this.
-constexpr float kWeatherDesignHeight = 640.f;
-
-float halfScreenSpread() {
-    Size win = Director::getInstance()->getWinSize();
-    float aspect = win.height > 0.f ? win.width / win.height : 16.f / 9.f;
-    return aspect * kWeatherDesignHeight * 0.5f * 1.1f;
-}
 }  // namespace
 
 ParticleSnow* ParticleSnow::create() {
@@ -33,7 +23,7 @@ bool ParticleSnow::initWithTotalParticles(int numberOfParticles) {
     c.totalParticles = numberOfParticles;
     c.positionType = ParticleConfig::PositionType::Grouped;
     c.sourcePosition = Vec2(0.f, 16.f);
-    c.posVar = Vec2(halfScreenSpread(), 0.f);
+    c.posVar = Vec2(weatherHalfSpread(), 0.f);
     // Slow, wide-angled fall with a sideways pull: flakes drift as they sink.
     c.angle = -90.f;
     c.angleVar = 12.f;

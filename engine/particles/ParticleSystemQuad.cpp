@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -150,6 +151,12 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& m) {
     if (blend.src == kGlSrcAlpha) blend.src = kGlOne;
     renderer.addTriangles(_texture.get(), _vertices.data(), count * 4, _indices.data(),
                           count * 6, getGlobalZOrder(), blend);
+}
+
+float ParticleSystemQuad::weatherHalfSpread() {
+    Size win = Director::getInstance()->getWinSize();
+    float aspect = win.height > 0.f ? win.width / win.height : 16.f / 9.f;
+    return aspect * kWeatherDesignHeight * 0.5f * 1.1f;
 }
 
 }  // namespace eng

@@ -50,6 +50,12 @@ protected:
     void onCapacityChanged(int capacity) override;
     void onConfigChanged() override;
 
+    // Weather (rain, snow) is scaled by window height / this.
+    static constexpr float kWeatherDesignHeight = 640.f;
+    // Half the window's width in units of a weather emitter, plus a margin so
+    // the edges are not left dry.
+    static float weatherHalfSpread();
+
 private:
     RefPtr<Texture2D> _texture;
     std::vector<V2F_C4B_T2F> _vertices;  // 4 per particle

@@ -14,7 +14,9 @@ public:
 
     virtual Size tableCellSizeForIndex(TableView* table, int idx) = 0;
     // A filled cell for idx; take one from table->dequeueCell() when it
-    // answers one, else create a fresh TableViewCell.
+    // answers one, else create a fresh TableViewCell. A dequeued cell was
+    // cleaned up when it left the view (its contents' actions and listeners
+    // stopped): fill it anew.
     virtual TableViewCell* tableCellAtIndex(TableView* table, int idx) = 0;
     virtual int numberOfCellsInTableView(TableView* table) = 0;
 };

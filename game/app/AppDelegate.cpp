@@ -5,23 +5,10 @@
 #include "engine/director/Director.h"
 #include "engine/director/View.h"
 #include "engine/notify/NotificationCenter.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/app/CompanyLogoLayer.h"
 #include "game/data/CommonSettings.h"
 #include "game/data/GameSettingsSingleton.h"
-
-namespace {
-
-// Stands in for the company-logo screen until it exists.
-eng::Scene* firstScene() {
-    eng::Scene* scene = eng::Scene::create();
-    if (scene) {
-        if (eng::Layer* layer = eng::Layer::create()) scene->addChild(layer);
-    }
-    return scene;
-}
-
-}  // namespace
 
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs{8, 8, 8, 8, 24, 8};  // r, g, b, a, depth, stencil bits
@@ -39,7 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Device::setAccelerometerEnabled(true);
     eng::Device::setAccelerometerInterval(kAccelerometerInterval);
     // No design resolution: every screen lays itself out from the real window size.
-    if (eng::Scene* scene = firstScene()) director->runWithScene(scene);
+    if (eng::Scene* scene = CompanyLogoLayer::scene()) director->runWithScene(scene);
     // Created here, so the data files are read during launch, before the first frame.
     GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
     catalogue->loadInterstitialAd();

@@ -45,8 +45,9 @@ OkCancelBuyDialog::OkCancelBuyDialog(const DataParams* params) {
 }
 
 void OkCancelBuyDialog::okDone() {
-    // A stale or mis-chosen kind must never offer coins the player lacks.
-    if (kind == OK_CANCEL && availableCoins >= coinPrice) {
+    // A stale or mis-chosen kind must never offer coins the player lacks,
+    // nor sell a star-priced item (its coin price is 0).
+    if (kind == OK_CANCEL && !displayStars && availableCoins >= coinPrice) {
         retain();  // an observer may drop the screen holding the dialog
         eng::NotificationCenter::getInstance()->postNotification(TOPIC_USE_COINS_OK, this);
         OkCancel::okDone();

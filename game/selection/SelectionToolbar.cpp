@@ -1,6 +1,7 @@
 #include "game/selection/SelectionToolbar.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -115,17 +116,20 @@ bool SelectionToolbar::init(std::string title, bool withSettings, bool withBackg
         makeSwitch(kSoundOn, kSoundOff, [this](eng::Ref* sender) { menuSoundCallback(sender); });
     eng::MenuItemToggle* music =
         makeSwitch(kMusicOn, kMusicOff, [this](eng::Ref* sender) { menuMusicCallback(sender); });
-    if (!sound || !music) {
-        eng::log("toolbar: no sound or music switch");
-        return true;
-    }
-    sound->setScale(s);
-    music->setScale(s);
-    const float soundW = widthOf(sound->getSelectedItem());
-    const float soundH = heightOf(sound->getSelectedItem());
-    const float musicW = widthOf(music->getSelectedItem());
+    if (!sound || !music) eng::log("toolbar: no sound or music switch");
+    const float soundW = sound ? widthOf(sound->getSelectedItem()) : 0.f;
+    const float soundH = sound ? heightOf(sound->getSelectedItem()) : 0.f;
+    const float musicW = music ? widthOf(music->getSelectedItem()) : 0.f;
 
     eng::Menu* menu = eng::Menu::create();
+    const eng::Vec2 soundAt = withSettings ? eng::Vec2(-(s * soundW), 0.f) : eng::Vec2(0.f, 0.f);
+    const eng::Vec2 musicAt = withSettings ? eng::Vec2(0.f, 0.f) : eng::Vec2(s * soundW, 0.f);
+    for (auto [item, at] : {std::make_pair(sound, soundAt), std::make_pair(music, musicAt)}) {
+        if (!item) continue;
+        item->setScale(s);
+        item->setPosition(at);
+        menu->addItem(item);
+    }
     if (withSettings) {
         eng::Sprite* normal = eng::Sprite::create(kSettings);
         eng::Sprite* pressed = eng::Sprite::create(kSettings);
@@ -135,21 +139,13 @@ bool SelectionToolbar::init(std::string title, bool withSettings, bool withBackg
             normal ? eng::MenuItemSprite::create(normal, pressed, disabled,
                                                  [this](eng::Ref* sender) { menuInfoCallback(sender); })
                    : nullptr;
-        if (!settings) eng::log("toolbar: %s missing, no settings button", kSettings);
-        sound->setPosition(-(s * soundW), 0.f);
-        music->setPosition(0.f, 0.f);
-        menu->addItem(sound);
-        menu->addItem(music);
         if (settings) {
             settings->setScale(s);
             settings->setPosition(s * soundW, 0.f);
             menu->addItem(settings);
+        } else {
+            eng::log("toolbar: %s missing, no settings button", kSettings);
         }
-    } else {
-        sound->setPosition(0.f, 0.f);
-        music->setPosition(s * soundW, 0.f);
-        menu->addItem(sound);
-        menu->addItem(music);
     }
     const float y0 = H - soundH * 0.5f * s - H / 128.f;
     menu->setPosition(W - (soundW + musicW) * s, y0);
@@ -167,8 +163,8 @@ bool SelectionToolbar::init(std::string title, bool withSettings, bool withBackg
     else
         createScoreStatusUI(title, fontSize, y0, s);
 
-    sound->setVisible(false);
-    music->setVisible(false);
+    if (sound) sound->setVisible(false);
+    if (music) music->setVisible(false);
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 
 #include "engine/files/FileUtils.h"
 #include "engine/render/PngWriter.h"
@@ -29,10 +28,7 @@ std::string integer(long v) { return "<integer>" + std::to_string(v) + "</intege
 std::string str(const std::string& s) { return "<string>" + s + "</string>"; }
 
 TempAssets::TempAssets() {
-    std::random_device rd;
-    _path = std::filesystem::temp_directory_path() /
-            ("particle-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(_path);
+    _path = _tmp.path();
     _savedPaths = eng::FileUtils::getInstance()->getSearchPaths();
     eng::FileUtils::getInstance()->setSearchPaths({_path.string()});
 }
@@ -40,8 +36,6 @@ TempAssets::TempAssets() {
 TempAssets::~TempAssets() {
     eng::FileUtils::getInstance()->setSearchPaths(_savedPaths);
     eng::TextureCache::getInstance()->removeAllTextures();
-    std::error_code ec;
-    std::filesystem::remove_all(_path, ec);
 }
 
 void TempAssets::write(const std::string& name, const std::string& bytes) const {

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace particletest {
 
 // <plist><dict> with the given key / raw value element pairs.
@@ -24,6 +26,7 @@ public:
     const std::filesystem::path& path() const { return _path; }
 
 private:
+    testsupport::TempDir _tmp{"particle-test"};
     std::filesystem::path _path;
     std::vector<std::string> _savedPaths;
 };

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -21,21 +18,7 @@
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
-
-// Counts heap allocations so the scrolling path can be shown to make none.
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -232,7 +215,10 @@ TEST_F(TableViewTest, FlingCoastsThenStopsInsideTheEnds) {
     const float stopped = table->getContentOffset();
     frames(30);
     EXPECT_FLOAT_EQ(table->getContentOffset(), stopped);
-    EXPECT_GE(stopped, table->minContentOffset());
+    // Friction, not the end of the row, stopped it: a few hundred points on.
+    EXPECT_LT(stopped, released - 200.f);
+    EXPECT_GT(stopped, released - 2000.f);
+    EXPECT_GT(stopped, table->minContentOffset() + 1000.f);
 
     // A drag that stops before the finger lifts does not coast.
     down(100.f);
@@ -297,12 +283,17 @@ TEST_F(TableViewTest, ScrollingAllocatesNothingOnceWarm) {
     for (float x = -4700.f; x <= 0.f; x += 25.f) table->setContentOffset(x);
     eng::AutoreleasePool::getInstance().clear();
 
-    const long before = g_allocations.load();
+    testsupport::AllocationCounter counter;
     for (float x = 0.f; x >= -4700.f; x -= 25.f) table->setContentOffset(x);
-    for (int i = 0; i < 5; ++i) table->update(1.f / 60.f);
-    EXPECT_EQ(g_allocations.load() - before, 0);
-    auto probe = std::make_unique<int>(1);
-    EXPECT_GT(g_allocations.load() - before, 0) << "the counter counts";
+    EXPECT_EQ(counter.count(), 0);
+
+    // Coasting after a fling, and springing back past the end.
+    table->setContentOffset(-2000.f);
+    drag(250.f, 100.f, 5);
+    eng::AutoreleasePool::getInstance().clear();
+    testsupport::AllocationCounter coasting;
+    for (int i = 0; i < 120; ++i) table->update(1.f / 60.f);
+    EXPECT_EQ(coasting.count(), 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/app/AppDelegate.h"
+#include "game/app/CompanyLogoLayer.h"
 #include "game/data/CommonSettings.h"
 
 namespace {
@@ -106,7 +107,10 @@ TEST_F(AppDelegateTest, CatalogueAndAdvertRequestComeBeforeTheFirstFrame) {
     director->mainLoop();
     ASSERT_NE(director->getRunningScene(), nullptr);
     EXPECT_EQ(firstScene, director->getRunningScene());
-    EXPECT_EQ(director->getRunningScene()->getChildren().size(), 1u);
+    ASSERT_EQ(director->getRunningScene()->getChildren().size(), 1u);
+    EXPECT_NE(dynamic_cast<CompanyLogoLayer*>(director->getRunningScene()->getChildren()[0]),
+              nullptr)
+        << "the logo screen comes first";
     EXPECT_TRUE(catalogueAtFirstFrame);
 }
 

@@ -2,30 +2,23 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/HeadlessView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/notify/NotificationCenter.h"
-#include "engine/render/NullRenderBackend.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/settings/SettingsStore.h"
 #include "game/data/CommonSettings.h"
 #include "game/data/GameSettingsSingleton.h"
 #include "game/dialogs/InfoDialog.h"
 #include "game/dialogs/OkCancelBuyDialog.h"
 #include "game/dialogs/QuitDialog.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -52,20 +45,14 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-// Headless 960 x 540 view over the shipped assets, null renderer and audio,
-// an in-memory store; a stand-in for the selection screen that spends the
-// coins when the purchase is confirmed.
+// The headless engine on a 960 x 540 view over the shipped assets, with a
+// stand-in for the selection screen that spends the coins when the purchase
+// is confirmed.
 class ConfirmTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.start(eng::Size(960.f, 540.f));
         eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        director->setView(eng::HeadlessView::create(eng::Size(960.f, 540.f)));
-        backend = std::make_unique<eng::NullRenderBackend>();
-        director->setRenderBackend(backend.get());
-        eng::SettingsStore::getInstance()->resetForTests();
-        eng::NotificationCenter::getInstance()->resetForTests();
-        eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
         eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
         eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
         CommonSettings::resetForTests();
@@ -83,17 +70,8 @@ protected:
     }
 
     void TearDown() override {
-        eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        director->setRenderBackend(nullptr);
-        backend.reset();
-        eng::AudioEngine::getInstance()->setBackend(nullptr);
-        eng::NotificationCenter::getInstance()->resetForTests();
+        engine.stop();
         GameSettingsSingleton::resetForTests();
-        eng::setLogSink(nullptr);
-        eng::FileUtils::getInstance()->setSearchPaths({});
     }
 
     void frames(int count) {
@@ -153,7 +131,7 @@ protected:
     eng::Scene* scene = nullptr;
     std::vector<std::string> logs;
     std::vector<eng::Ref*> senders;
-    std::unique_ptr<eng::NullRenderBackend> backend;
+    testsupport::HeadlessEngine engine;
 };
 
 TEST_F(ConfirmTest, AffordableRideOffersTheCoinsAndOkPostsOnceWithItself) {
@@ -207,18 +185,29 @@ TEST_F(ConfirmTest, ShortBalanceShowsTheRedHintOkOnlyAndBuysNothing) {
     EXPECT_EQ(scene->getChildren().size(), 0u);
 }
 
-TEST_F(ConfirmTest, OfferOpenedWithTooFewCoinsStillPostsNothing) {
-    // The kind is the caller's choice; the dialog checks the balance again.
-    GameSettingsSingleton::getInstance()->setAvailableCoins(499);
-    auto* params = OkCancelBuyDialog::DataParams::create();
-    params->availableCoins = 499;
-    params->coinPrice = 500;
-    OkCancelBuyDialog* d = show(OkCancelBuyDialog::create(OkCancel::OK_CANCEL, params));
-    ASSERT_NE(d, nullptr);
-    tap(buttonPoint(d, "ok"));
-    frames(65);
-    EXPECT_TRUE(senders.empty());
-    EXPECT_EQ(coins(), 499);
+TEST_F(ConfirmTest, OfferOpenedWhereNothingCanBeBoughtPostsNothing) {
+    // The kind is the caller's choice; the dialog checks again.
+    struct Case {
+        const char* what;
+        int coins, price;
+        bool stars;
+    };
+    for (const Case& c : {Case{"too few coins", 499, 500, false},
+                          Case{"priced in stars", 0, 0, true}}) {
+        GameSettingsSingleton::getInstance()->setAvailableCoins(c.coins);
+        auto* params = OkCancelBuyDialog::DataParams::create();
+        params->availableCoins = c.coins;
+        params->coinPrice = c.price;
+        params->displayStars = c.stars;
+        params->starPrice = 12;
+        OkCancelBuyDialog* d = show(OkCancelBuyDialog::create(OkCancel::OK_CANCEL, params));
+        ASSERT_NE(d, nullptr);
+        tap(buttonPoint(d, "ok"));
+        frames(65);
+        EXPECT_TRUE(senders.empty()) << c.what;
+        EXPECT_EQ(coins(), c.coins) << c.what;
+        EXPECT_EQ(scene->getChildren().size(), 0u) << c.what;
+    }
 }
 
 TEST_F(ConfirmTest, CancelAndBackKeyBuyNothing) {

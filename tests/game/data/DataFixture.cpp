@@ -23,9 +23,7 @@ void DataFixture::SetUp() {
     audio = backend.get();
     eng::AudioEngine::getInstance()->setBackend(std::move(backend));
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrox-data-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
+    _dir = _tmp.path().string();
     eng::FileUtils::getInstance()->setSearchPaths({_dir});
 
     logs.clear();
@@ -36,8 +34,6 @@ void DataFixture::SetUp() {
 void DataFixture::TearDown() {
     eng::setLogSink(nullptr);
     eng::FileUtils::getInstance()->setSearchPaths({});
-    std::error_code ec;
-    if (!_dir.empty()) std::filesystem::remove_all(_dir, ec);
 }
 
 void DataFixture::writeAsset(const std::string& name, const std::string& text) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace eng {
 class NullAudioBackend;
 }
@@ -37,5 +39,6 @@ protected:
     std::vector<std::string> logs;
 
 private:
+    testsupport::TempDir _tmp{"tavrox-data"};
     std::string _dir;
 };

@@ -2,19 +2,11 @@
 
 #include <cstdint>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/HeadlessView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
-#include "engine/notify/NotificationCenter.h"
-#include "engine/render/NullRenderBackend.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/settings/SettingsStore.h"
 #include "game/data/CommonSettings.h"
 #include "game/dialogs/BaseDialog.h"
 #include "game/scene/ButtonRUBELayer.h"
@@ -23,14 +15,8 @@ DialogFixture::DialogFixture() = default;
 DialogFixture::~DialogFixture() = default;
 
 void DialogFixture::SetUp() {
+    _engine.start(eng::Size(960.f, 540.f));
     eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    director->setView(eng::HeadlessView::create(eng::Size(960.f, 540.f)));
-    _backend = std::make_unique<eng::NullRenderBackend>();
-    director->setRenderBackend(_backend.get());
-    eng::SettingsStore::getInstance()->resetForTests();
-    eng::NotificationCenter::getInstance()->resetForTests();
-    eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
     eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
     logs.clear();
     eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
@@ -43,16 +29,7 @@ void DialogFixture::SetUp() {
 
 void DialogFixture::TearDown() {
     BaseDialog::setShownHook(nullptr);
-    eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    eng::AutoreleasePool::getInstance().clear();
-    eng::TextureCache::getInstance()->removeAllTextures();
-    director->setRenderBackend(nullptr);
-    _backend.reset();
-    eng::AudioEngine::getInstance()->setBackend(nullptr);
-    eng::NotificationCenter::getInstance()->resetForTests();
-    eng::setLogSink(nullptr);
-    eng::FileUtils::getInstance()->setSearchPaths({});
+    _engine.stop();
 }
 
 void DialogFixture::frames(int count) {

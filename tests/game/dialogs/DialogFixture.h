@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/support/HeadlessEngine.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +10,6 @@
 #include "engine/base/Vec2.h"
 
 namespace eng {
-class NullRenderBackend;
 class Scene;
 }  // namespace eng
 class ButtonRUBELayer;
@@ -37,5 +38,5 @@ protected:
     std::vector<std::string> logs;
 
 private:
-    std::unique_ptr<eng::NullRenderBackend> _backend;
+    testsupport::HeadlessEngine _engine;
 };

@@ -1,7 +1,6 @@
 #include "tests/game/objects/ObjectWorld.h"
 
 #include <fstream>
-#include <random>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -25,10 +24,7 @@
 namespace objectstest {
 
 ObjectWorld::ObjectWorld() {
-    std::random_device rd;
-    _root = std::filesystem::temp_directory_path() /
-            ("objects-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(_root);
+    _root = _tmp.path();
     eng::setLogSink([this](const std::string& line) { _log.push_back(line); });
     eng::Director* director = eng::Director::getInstance();
     director->resetForTests();
@@ -60,8 +56,6 @@ ObjectWorld::~ObjectWorld() {
     eng::SpriteFrameCache::getInstance()->removeSpriteFrames();
     eng::AudioEngine::getInstance()->setBackend(nullptr);
     eng::setLogSink(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(_root, ec);
 }
 
 void ObjectWorld::writePng(const std::string& name, int w, int h) const {

@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "game/world/GameObject.h"
 #include "rube/b2dJson.h"
+#include "tests/support/TempDir.h"
 
 namespace eng {
 class Layer;
@@ -56,6 +57,7 @@ public:
 private:
     std::vector<GameObject*> liveObjects() const;
 
+    testsupport::TempDir _tmp{"objects-test"};
     std::filesystem::path _root;
     std::vector<std::string> _log;
     eng::NullAudioBackend* _audio = nullptr;

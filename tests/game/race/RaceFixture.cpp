@@ -5,20 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/director/Device.h"
 #include "engine/director/Director.h"
-#include "engine/director/HeadlessView.h"
 #include "engine/files/FileUtils.h"
-#include "engine/notify/NotificationCenter.h"
 #include "engine/random/Random.h"
-#include "engine/render/NullRenderBackend.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/settings/SettingsStore.h"
 #include "game/data/CommonSettings.h"
 #include "game/data/GameSettingsSingleton.h"
 #include "game/race/Autopilot.h"
@@ -39,22 +31,13 @@ struct RiderRing : BaseHero {
 void RaceFixture::rewindRiderState() { RiderRing::rewind(); }
 
 void RaceFixture::SetUp() {
-    eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
+    _engine.start(eng::Size(960.f, 540.f));
     eng::Device::resetForTests();
     eng::Device::setAccelerometerEnabled(true);
-    director->setView(eng::HeadlessView::create(eng::Size(960.f, 540.f)));
-    _backend = std::make_unique<eng::NullRenderBackend>();
-    director->setRenderBackend(_backend.get());
-    eng::SettingsStore::getInstance()->resetForTests();
-    eng::NotificationCenter::getInstance()->resetForTests();
-    eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
     eng::Random::seed(1);
     rewindRiderState();
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrox-race-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch = pattern;
+    scratch = _scratchDir.path().string();
     eng::FileUtils::getInstance()->setSearchPaths({scratch, TAVROX_SOURCE_DIR "/assets"});
     logs.clear();
     eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
@@ -63,18 +46,7 @@ void RaceFixture::SetUp() {
 }
 
 void RaceFixture::TearDown() {
-    eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    eng::AutoreleasePool::getInstance().clear();
-    eng::TextureCache::getInstance()->removeAllTextures();
-    director->setRenderBackend(nullptr);
-    _backend.reset();
-    eng::AudioEngine::getInstance()->setBackend(nullptr);
-    eng::NotificationCenter::getInstance()->resetForTests();
-    eng::setLogSink(nullptr);
-    eng::FileUtils::getInstance()->setSearchPaths({});
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
+    _engine.stop();
 }
 
 void RaceFixture::writeAsset(const std::string& name, const std::string& text) {

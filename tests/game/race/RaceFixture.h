@@ -1,6 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/TempDir.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,7 +11,6 @@
 #include "engine/base/Ref.h"
 
 namespace eng {
-class NullRenderBackend;
 class Scene;
 }  // namespace eng
 class Autopilot;
@@ -49,5 +51,6 @@ protected:
     std::string scratch;
 
 private:
-    std::unique_ptr<eng::NullRenderBackend> _backend;
+    testsupport::TempDir _scratchDir{"tavrox-race"};
+    testsupport::HeadlessEngine _engine;
 };

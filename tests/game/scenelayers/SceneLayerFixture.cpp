@@ -31,10 +31,7 @@ void SceneLayerFixture::SetUp() {
     audio = backend.get();
     eng::AudioEngine::getInstance()->setBackend(std::move(backend));
 
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tavrox-layers-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch = pattern;
+    scratch = _scratchDir.path().string();
     eng::FileUtils::getInstance()->setSearchPaths({scratch});
     logs.clear();
     eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
@@ -56,8 +53,6 @@ void SceneLayerFixture::TearDown() {
     audio = nullptr;
     eng::setLogSink(nullptr);
     eng::FileUtils::getInstance()->setSearchPaths({});
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
 }
 
 void SceneLayerFixture::writeAsset(const std::string& name, const std::string& text) {

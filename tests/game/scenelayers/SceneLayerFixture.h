@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
+#include "tests/support/TempDir.h"
 
 namespace eng {
 class NullAudioBackend;
@@ -41,6 +42,7 @@ protected:
     eng::NullAudioBackend* audio = nullptr;  // owned by the audio engine
 
 private:
+    testsupport::TempDir _scratchDir{"tavrox-layers"};
     std::unique_ptr<eng::NullRenderBackend> _backend;
     std::vector<eng::Touch*> _fingers;  // retained
 };

@@ -1,12 +1,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/TempDir.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
-class NullRenderBackend;
 class Scene;
 }  // namespace eng
 class Autopilot;
@@ -53,5 +55,6 @@ protected:
     std::string scratch;
 
 private:
-    std::unique_ptr<eng::NullRenderBackend> _backend;
+    testsupport::TempDir _scratchDir{"tavrox-screen"};
+    testsupport::HeadlessEngine _engine;
 };

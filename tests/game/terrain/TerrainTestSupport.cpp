@@ -1,7 +1,6 @@
 #include "tests/game/terrain/TerrainTestSupport.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "engine/audio/AudioEngine.h"
@@ -21,10 +20,7 @@
 namespace terraintest {
 
 Environment::Environment(float width, float height) {
-    std::random_device rd;
-    _root = std::filesystem::temp_directory_path() /
-            ("terrain-test-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(_root);
+    _root = _tmp.path();
     eng::setLogSink([this](const std::string& line) { _log.push_back(line); });
     eng::Director::getInstance()->resetForTests();
     eng::SettingsStore::getInstance()->resetForTests();
@@ -42,8 +38,6 @@ Environment::~Environment() {
     eng::AudioEngine::getInstance()->setBackend(nullptr);
     eng::AutoreleasePool::getInstance().clear();
     eng::setLogSink(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(_root, ec);
 }
 
 void Environment::writeText(const std::string& name, const std::string& text) const {

@@ -7,6 +7,8 @@
 
 #include <box2d/box2d.h>
 
+#include "tests/support/TempDir.h"
+
 namespace eng {
 class NullAudioBackend;
 }
@@ -30,6 +32,7 @@ public:
     int logCount(const std::string& needle) const;
 
 private:
+    testsupport::TempDir _tmp{"terrain-test"};
     std::filesystem::path _root;
     std::vector<std::string> _log;
 };

@@ -6,6 +6,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
+#include "engine/files/FileUtils.h"
 #include "engine/notify/NotificationCenter.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
@@ -163,6 +164,23 @@ TEST_F(SelectionToolbarTest, AGoneToolbarNoLongerListens) {
     eng::AutoreleasePool::getInstance().clear();
     GameSettingsSingleton::getInstance()->spendCoins(0);
     SUCCEED();
+}
+
+TEST_F(SelectionToolbarTest, WithoutItsPicturesItLogsAndStillCounts) {
+    GameSettingsSingleton::getInstance()->setAvailableCoins(42);
+    eng::FileUtils::getInstance()->setSearchPaths({"/nonexistent-toolbar-assets"});
+    SelectionToolbar* t = make(SelectionToolbar::TOOL_COINS);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(statusText(t), "42");
+    EXPECT_FALSE(logs.empty());
+    // The settings dialog without its scene file: a title-less box, no crash.
+    t->menuInfoCallback(nullptr);
+    auto* dialog = dynamic_cast<SettingsDialog*>(t->getChildByTag(SelectionToolbar::kSettingsDialogTag));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getSwitch(SettingsDialog::kFxTag), nullptr);
+    dialog->onBack();
+    frames(70);
+    EXPECT_EQ(t->getChildByTag(SelectionToolbar::kSettingsDialogTag), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <json/json.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "game/dialogs/SettingsDialog.h"
 #include "game/dialogs/ToggleOnOffButton.h"
 #include "game/scene/RUBEImageInfo.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -35,6 +38,18 @@ bool showsOff(ToggleOnOffButton* button) {
     eng::Sprite* sprite = button->getImageInfo()->sprite;
     return sprite->getTexture() == texture(ToggleOnOffButton::kOffFile) &&
            sprite->getColor() == eng::Color3B(0, 0, 0);
+}
+
+// What the settings file on disk says about a switch (-1: not there).
+int storedOnDisk(const testsupport::TempDir& dir, const char* key) {
+    std::ifstream in(dir.file("settings.json"));
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::string errors;
+    if (!in || !Json::parseFromStream(builder, in, &root, &errors)) return -1;
+    const Json::Value& value = root["values"][key]["v"];
+    if (!value.isBool()) return -1;
+    return value.asBool() ? 1 : 0;
 }
 
 bool hasLabel(eng::Node* node, const std::string& text) {
@@ -92,6 +107,20 @@ TEST_F(SettingsDialogTest, EffectsAndVibrationSwitchesStoreEachFlip) {
         EXPECT_TRUE(showsOn(button)) << c.action;
         d->removeFromParent();
     }
+}
+
+TEST_F(SettingsDialogTest, EachFlipReachesTheDiskAtOnce) {
+    testsupport::TempDir dir("settings-dialog");
+    ASSERT_TRUE(store().open(dir.path().string()));
+    SettingsDialog* d = show();
+    const eng::Vec2 fx = buttonPoint(d, "onFxChange");
+    tap(fx);
+    EXPECT_EQ(storedOnDisk(dir, "fx"), 0);
+    tap(fx);
+    EXPECT_EQ(storedOnDisk(dir, "fx"), 1);
+    tap(buttonPoint(d, "onMusicChange"));
+    EXPECT_EQ(storedOnDisk(dir, "music"), 0);
+    store().resetForTests();
 }
 
 TEST_F(SettingsDialogTest, EffectsOffSilencesTheClicks) {

@@ -24,9 +24,7 @@ void WorldFixture::SetUp() {
     eng::NotificationCenter::getInstance()->resetForTests();
     eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavrox-world-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    _dir = pattern;
+    _dir = _tmp.path().string();
     eng::FileUtils::getInstance()->setSearchPaths({_dir});
 
     logs.clear();
@@ -41,8 +39,6 @@ void WorldFixture::TearDown() {
     eng::NotificationCenter::getInstance()->resetForTests();
     eng::setLogSink(nullptr);
     eng::FileUtils::getInstance()->setSearchPaths({});
-    std::error_code ec;
-    if (!_dir.empty()) std::filesystem::remove_all(_dir, ec);
 }
 
 void WorldFixture::setWindowSize(float width, float height) {

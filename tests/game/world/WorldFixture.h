@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 // Headless set-up shared by the world tests: a 960 x 540 window (unless
 // resized), silent audio, fresh notifications, captured log lines and a
 // scratch assets folder that FileUtils searches.
@@ -24,5 +26,6 @@ protected:
     std::vector<std::string> logs;
 
 private:
+    testsupport::TempDir _tmp{"tavrox-world"};
     std::string _dir;
 };
