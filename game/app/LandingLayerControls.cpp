@@ -44,7 +44,7 @@ void LandingLayerControls::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInf
     // The information button has no picture of its own: a letter on a disc.
     eng::Sprite* disc = imageInfo->sprite;
     eng::Size size = disc->getContentSize();
-    if (eng::Label* letter = eng::Label::createWithSystemFont("i", "Helvetica", size.height * 0.6f)) {
+    if (eng::Label* letter = eng::Label::createWithSystemFont("i", "Helvetica:bold", size.height * 0.6f)) {
         letter->setTextColor(eng::Color4B(255, 255, 255, 255));
         letter->setPosition(eng::Vec2(size.width * 0.5f, size.height * 0.5f));
         disc->addChild(letter);

@@ -1,20 +1,15 @@
 #include "ToolbarFixture.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/HeadlessView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
-#include "engine/notify/NotificationCenter.h"
-#include "engine/render/NullRenderBackend.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "engine/settings/SettingsStore.h"
 #include "game/data/CommonSettings.h"
 #include "game/data/GameSettingsSingleton.h"
 #include "game/dialogs/BaseDialog.h"
@@ -24,44 +19,30 @@ ToolbarFixture::ToolbarFixture() = default;
 ToolbarFixture::~ToolbarFixture() = default;
 
 void ToolbarFixture::SetUp() {
-    eng::SettingsStore::getInstance()->resetForTests();
-    eng::NotificationCenter::getInstance()->resetForTests();
-    auto backend = std::make_unique<eng::NullAudioBackend>();
-    audio = backend.get();
-    eng::AudioEngine::getInstance()->setBackend(std::move(backend));
     eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
     logs.clear();
-    eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
     BaseDialog::setShownHook(nullptr);
     useWindow(960.f, 540.f);
 }
 
 void ToolbarFixture::useWindow(float width, float height) {
-    eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    eng::AutoreleasePool::getInstance().clear();
-    director->setView(eng::HeadlessView::create(eng::Size(width, height)));
-    if (!_backend) _backend = std::make_unique<eng::NullRenderBackend>();
-    director->setRenderBackend(_backend.get());
+    _engine.start(eng::Size(width, height));
+    // Our own silent backend, so the tests can read what it was asked.
+    auto backend = std::make_unique<eng::NullAudioBackend>();
+    audio = backend.get();
+    eng::AudioEngine::getInstance()->setBackend(std::move(backend));
+    eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
     CommonSettings::resetForTests();
     GameSettingsSingleton::resetForTests();
     scene = eng::Scene::create();
-    director->runWithScene(scene);
-    director->mainLoop();
+    eng::Director::getInstance()->runWithScene(scene);
+    eng::Director::getInstance()->mainLoop();
 }
 
 void ToolbarFixture::TearDown() {
-    eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    eng::AutoreleasePool::getInstance().clear();
-    eng::TextureCache::getInstance()->removeAllTextures();
-    director->setRenderBackend(nullptr);
-    _backend.reset();
-    eng::AudioEngine::getInstance()->setBackend(nullptr);
+    BaseDialog::setShownHook(nullptr);
     audio = nullptr;
-    eng::NotificationCenter::getInstance()->resetForTests();
-    eng::setLogSink(nullptr);
-    eng::FileUtils::getInstance()->setSearchPaths({});
+    _engine.stop();
 }
 
 void ToolbarFixture::frames(int count) {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/base/Vec2.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace eng {
 class NullAudioBackend;
-class NullRenderBackend;
 class Node;
 class Scene;
 }  // namespace eng
@@ -25,7 +25,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts over with a window of this size (store and audio kept).
+    // Starts the engine over with a window of this size (fresh store too).
     void useWindow(float width, float height);
     void frames(int count);
     void tap(const eng::Vec2& viewPoint, int id = 1);
@@ -39,5 +39,5 @@ protected:
     std::vector<std::string> logs;
 
 private:
-    std::unique_ptr<eng::NullRenderBackend> _backend;
+    testsupport::HeadlessEngine _engine;
 };
