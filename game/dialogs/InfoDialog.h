@@ -10,7 +10,7 @@ public:
     void afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo,
                                    const b2dJsonImage* image) override;
 
-    static constexpr const char* kDesignLine = "Design & Code: Tavrox Studio";
+    static constexpr const char* kDesignLine = "Design & Code: Plexa";
     static constexpr const char* kThanksLine = "Special Thanks: every early rider";
 
 protected:

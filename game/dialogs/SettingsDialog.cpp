@@ -74,16 +74,15 @@ void SettingsDialog::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* ima
     const std::string& name = image->name;
     if (name == "ok") {
         eng::Vec2 at = imageInfo->sprite->getPosition();
-        if (imageInfo->body) at = eng::Vec2(imageInfo->body->GetPosition().x,
-                                            imageInfo->body->GetPosition().y);
+        if (imageInfo->body)
+            at = eng::Vec2(imageInfo->body->GetPosition().x, imageInfo->body->GetPosition().y);
         createLabel("OK", style->textColor, style->normalFontSize, at, 0, 100);
         return;
     }
     if (name == "createdby") {
-        eng::Label* credit = createLabel(std::string("Design & Code: ") + kAuthor,
-                                         eng::Color3B(0, 0, 0),
-                                         kCreditFontFactor * style->normalFontSize,
-                                         imageInfo->sprite->getPosition(), -1, 100);
+        eng::Label* credit = createLabel(
+            std::string("Design & Code: ") + kAuthor, eng::Color3B(0, 0, 0),
+            kCreditFontFactor * style->normalFontSize, imageInfo->sprite->getPosition(), -1, 100);
         if (credit) credit->setOpacity(kCreditOpacity);
         imageInfo->sprite->setVisible(false);
         return;
@@ -105,8 +104,8 @@ void SettingsDialog::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* ima
 void SettingsDialog::createButtonLabel(RUBEImageInfo* imageInfo, const std::string& text) {
     if (!imageInfo) return;
     const float width = eng::Director::getInstance()->getWinSize().width;
-    eng::Label* label = eng::Label::createWithSystemFont(text, "Helvetica",
-                                                         width / kCaptionFontDivisor);
+    eng::Label* label =
+        eng::Label::createWithSystemFont(text, "Helvetica", width / kCaptionFontDivisor);
     if (!label) {
         eng::log("settings: no caption \"%s\"", text.c_str());
         return;
@@ -131,7 +130,8 @@ ToggleOnOffButton* SettingsDialog::getSwitch(int tag) {
 bool SettingsDialog::flip(int tag, const char* key) {
     ToggleOnOffButton* button = getSwitch(tag);
     // Without its image the stored value still flips, so the action is never lost.
-    const bool now = button ? !button->isOn() : !eng::SettingsStore::getInstance()->getBoolForKey(key, true);
+    const bool now =
+        button ? !button->isOn() : !eng::SettingsStore::getInstance()->getBoolForKey(key, true);
     if (button) button->toggle(now);
     CommonSettings::getInstance()->setSwitch(key, now);
     return now;
@@ -156,8 +156,6 @@ void SettingsDialog::leave() {
 }
 
 void SettingsDialog::ok() { leave(); }
-
-void SettingsDialog::onBack() { leave(); }
 
 void SettingsDialog::restoreSwitchLooks() {
     // A switch still held keeps its pressed tint.

@@ -8,13 +8,14 @@ class ToggleOnOffButton;
 // "SETTINGS": switches for sound effects, music and vibration laid over the
 // switch images of its scene file, an OK button and a credit line. A flip is
 // stored at once and takes effect at once (music starts or stops); there is
-// no cancel. OK or the back key slide it out to the left and remove it.
+// no cancel. OK slides it out to the left and removes it; the back key does
+// nothing (the dialog base's behaviour).
 class SettingsDialog : public BaseDialog {
 public:
     static constexpr int kFxTag = 100;
     static constexpr int kMusicTag = 200;
     static constexpr int kVibrateTag = 300;
-    static constexpr const char* kAuthor = "Tavrox Studio";
+    static constexpr const char* kAuthor = "Plexa";
 
     static SettingsDialog* create(bool animateIn, bool underlay);
 
@@ -25,8 +26,6 @@ public:
     void afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo,
                                    const b2dJsonImage* image) override;
     std::string getTitle() override;
-    // Leaves like OK: on a phone the back key is how a box is dismissed.
-    void onBack() override;
 
     // The button layer resets a pressed image to its scene picture when the
     // finger lifts or slides off; the switches put their look back after it.
@@ -35,6 +34,8 @@ public:
     void onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
 
     ToggleOnOffButton* getSwitch(int tag);
+    // The OK button's action: slide out to the left, then go.
+    void ok();
 
 protected:
     SettingsDialog();
@@ -43,7 +44,6 @@ protected:
     void onFxChange();
     void onMusicChange();
     void onVibrateChange();
-    void ok();
 
     // The caption under a switch image, at its font size whatever the
     // layer's scale.

@@ -136,8 +136,9 @@ bool SelectionToolbar::init(std::string title, bool withSettings, bool withBackg
         eng::Sprite* disabled = eng::Sprite::create(kSettings);
         if (pressed) pressed->setColor(eng::Color3B(128, 128, 128));
         eng::MenuItemSprite* settings =
-            normal ? eng::MenuItemSprite::create(normal, pressed, disabled,
-                                                 [this](eng::Ref* sender) { menuInfoCallback(sender); })
+            normal ? eng::MenuItemSprite::create(
+                         normal, pressed, disabled,
+                         [this](eng::Ref* sender) { menuInfoCallback(sender); })
                    : nullptr;
         if (settings) {
             settings->setScale(s);
@@ -151,7 +152,8 @@ bool SelectionToolbar::init(std::string title, bool withSettings, bool withBackg
     menu->setPosition(W - (soundW + musicW) * s, y0);
     addChild(menu);
 
-    if (eng::Label* label = eng::Label::createWithSystemFont(title, "Helvetica", H / kTitleFontDivisor)) {
+    if (eng::Label* label =
+            eng::Label::createWithSystemFont(title, "Helvetica", H / kTitleFontDivisor)) {
         label->setAnchorPoint(eng::Vec2(0.f, 0.f));
         const eng::Size size = label->getContentSize();
         label->setPosition(W * 0.5f - size.width * 0.5f, H - (size.height + H * kTitleTopMargin));
@@ -194,8 +196,8 @@ void SelectionToolbar::createStatusUI(const std::string& iconFile, float fontSiz
     } else {
         eng::log("toolbar: status icon %s missing", iconFile.c_str());
     }
-    eng::Label* text = eng::Label::createWithSystemFont(countText(getCount()), "Helvetica",
-                                                        statusFontSize);
+    eng::Label* text =
+        eng::Label::createWithSystemFont(countText(getCount()), "Helvetica", statusFontSize);
     if (text) {
         eng::MenuItemLabel* item = eng::MenuItemLabel::create(text, nullptr);
         item->setAnchorPoint(eng::Vec2(0.f, 0.5f));

@@ -5,15 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "desktop/CommandLine.h"
-
 #include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
 

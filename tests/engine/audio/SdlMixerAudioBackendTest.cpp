@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -45,9 +46,6 @@ class SdlMixerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
     void SetUp() override {
-        char tmpl[] = "/tmp/audio-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
         writeSineWav(dir + "/long.wav", 2.0);
         writeSineWav(dir + "/blip.wav", 0.05);
         std::ofstream(dir + "/broken.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEjunk";
@@ -61,10 +59,10 @@ protected:
         audio.reset();
         eng::setLogSink(nullptr);
         eng::FileUtils::getInstance()->setSearchPaths({});
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
 
-    std::string dir;
+    testsupport::TempDir tmp{"audio"};
+    const std::string dir = tmp.path().string();
     std::vector<std::string> logs;
     std::unique_ptr<eng::SdlMixerAudioBackend> audio;
 };

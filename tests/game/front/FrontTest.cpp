@@ -245,20 +245,27 @@ TEST_F(FrontTest, LoadResourcesFillsTheTextureCache) {
 }
 
 TEST_F(FrontTest, HowtoStartsOneRaceAndCountsOnce) {
+    // Play sits in the lower right corner (view origin top left).
+    const eng::Vec2 button(960.f - 50.f, 540.f - 50.f);
+    const eng::Vec2 elsewhere(300.f, 200.f);
     struct Case {
         const char* name;
-        bool buttonSecond;
+        std::vector<eng::Vec2> taps;
     };
-    for (Case c : {Case{"touch then touch", false}, Case{"touch then button", true}}) {
+    const Case cases[] = {{"button alone", {button}},
+                          {"touch then touch", {elsewhere, elsewhere}},
+                          {"touch then button", {elsewhere, button}}};
+    for (const Case& c : cases) {
         eng::SettingsStore::getInstance()->setIntegerForKey("howtoshowcount", 3);
         run(Howto::scene());
         auto* howto = dynamic_cast<Howto*>(runningRoot());
         ASSERT_NE(howto, nullptr) << c.name;
         int before = audio->effectPlayCount("sounds/click.mp3");
-        tap(eng::Vec2(300.f, 200.f));
-        EXPECT_TRUE(howto->isStarting()) << c.name;
-        // Play sits in the lower right corner (view origin top left).
-        tap(c.buttonSecond ? eng::Vec2(960.f - 50.f, 540.f - 50.f) : eng::Vec2(600.f, 300.f), 2);
+        int id = 1;
+        for (const eng::Vec2& p : c.taps) {
+            tap(p, id++);
+            EXPECT_TRUE(howto->isStarting()) << c.name;
+        }
         howto->playLevel();
         EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey("howtoshowcount", 0), 4)
             << c.name;

@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/NullAudioBackend.h"
-#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/HeadlessView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/notify/NotificationCenter.h"
-#include "engine/render/NullRenderBackend.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -28,6 +22,7 @@
 #include "game/data/GameSettingsSingleton.h"
 #include "game/dialogs/GameOver.h"
 #include "game/dialogs/RateAppDialog.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -36,14 +31,8 @@ namespace {
 class GameOverTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.start(eng::Size(960.f, 540.f));
         eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        director->setView(eng::HeadlessView::create(eng::Size(960.f, 540.f)));
-        backend = std::make_unique<eng::NullRenderBackend>();
-        director->setRenderBackend(backend.get());
-        eng::SettingsStore::getInstance()->resetForTests();
-        eng::NotificationCenter::getInstance()->resetForTests();
-        eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
         eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
         eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
         CommonSettings::resetForTests();
@@ -53,18 +42,7 @@ protected:
         director->mainLoop();
     }
 
-    void TearDown() override {
-        eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        director->setRenderBackend(nullptr);
-        backend.reset();
-        eng::AudioEngine::getInstance()->setBackend(nullptr);
-        eng::NotificationCenter::getInstance()->resetForTests();
-        eng::setLogSink(nullptr);
-        eng::FileUtils::getInstance()->setSearchPaths({});
-    }
+    void TearDown() override { engine.stop(); }
 
     GameOver* open(int stars, bool finished, int levelIndex = 0, int coins = 250) {
         GameOver::GameOverData* data = GameOver::GameOverData::create();
@@ -113,7 +91,7 @@ protected:
         events->handleTouchesEnd(1, ids, xs, ys);
     }
 
-    std::unique_ptr<eng::NullRenderBackend> backend;
+    testsupport::HeadlessEngine engine;
     eng::Scene* scene = nullptr;
     std::vector<std::string> logs;
 };

@@ -21,6 +21,7 @@
 #include "game/data/LevelDef.h"
 #include "game/data/ParallaxsDef.h"
 #include "game/data/TerrainSectionDef.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -63,10 +64,6 @@ protected:
         if (!director->getView()) director->setView(eng::HeadlessView::create(eng::Size(480.f, 320.f)));
         eng::SettingsStore::getInstance()->resetForTests();
         eng::NotificationCenter::getInstance()->resetForTests();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tavrox-levels-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         eng::FileUtils::getInstance()->setSearchPaths({dir});
         eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
         CommonSettings::resetForTests();
@@ -76,8 +73,6 @@ protected:
     void TearDown() override {
         eng::setLogSink(nullptr);
         eng::FileUtils::getInstance()->setSearchPaths({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     void load(const std::string& gamedata) {
@@ -129,7 +124,8 @@ protected:
         EXPECT_TRUE(level.generated);
     }
 
-    std::string dir;
+    testsupport::TempDir tmp{"tavrox-levels"};
+    const std::string dir = tmp.path().string();
     std::vector<std::string> logs;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/events/Touch.h"
 #include "game/riders/Bicycle.h"
 #include "RideFixture.h"
+#include "tests/support/TempDir.h"
 
 // The pedal bike from a scene file: drive, crank and brake, and the base
 // rider release.
@@ -68,9 +69,6 @@ class BicycleTest : public RideFixture {
 protected:
     void SetUp() override {
         RideFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrox-bicycle-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         std::filesystem::create_directories(dir + "/templates/bikes");
         std::ofstream(dir + "/" + Bicycle::kBlue) << kBicycleScene;
         eng::FileUtils::getInstance()->setSearchPaths({dir});
@@ -82,12 +80,11 @@ protected:
     void TearDown() override {
         cycle.reset();
         RideFixture::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     b2RevoluteJoint* rear() const { return static_cast<b2RevoluteJoint*>(cycle->getRearDriveJoint()); }
 
-    std::string dir;
+    testsupport::TempDir tmp{"tavrox-bicycle"};
+    const std::string dir = tmp.path().string();
     eng::RefPtr<Bicycle> cycle;
 };
 

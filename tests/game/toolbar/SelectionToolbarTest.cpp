@@ -34,7 +34,8 @@ protected:
     static std::string statusText(SelectionToolbar* t) {
         eng::Node* status = t->getChildByTag(SelectionToolbar::kStatusMenuTag);
         if (!status) return "<no status menu>";
-        auto* item = dynamic_cast<eng::MenuItemLabel*>(status->getChildByTag(SelectionToolbar::kStatusLabelTag));
+        auto* item = dynamic_cast<eng::MenuItemLabel*>(
+            status->getChildByTag(SelectionToolbar::kStatusLabelTag));
         return item ? item->getLabel()->getString() : "<no status label>";
     }
 
@@ -61,7 +62,8 @@ TEST_F(SelectionToolbarTest, SizesFollowTheWindowHeight) {
         float fontSize;
         float scale;
     };
-    for (const Case& c : {Case{640.f, 36.f, 1.2f}, Case{320.f, 18.f, 0.6f}, Case{240.f, 18.f, 0.6f}}) {
+    for (const Case& c :
+         {Case{640.f, 36.f, 1.2f}, Case{320.f, 18.f, 0.6f}, Case{240.f, 18.f, 0.6f}}) {
         useWindow(c.height * 16.f / 9.f, c.height);
         SelectionToolbar* t = make(SelectionToolbar::TOOL_COINS);
         EXPECT_FLOAT_EQ(t->getStatusFontSize(), c.fontSize) << c.height;
@@ -118,7 +120,7 @@ TEST_F(SelectionToolbarTest, OnlyTheSettingsButtonShows) {
     }
 }
 
-TEST_F(SelectionToolbarTest, SettingsButtonOpensOneDialogThatTheBackKeyCloses) {
+TEST_F(SelectionToolbarTest, SettingsButtonOpensOneDialogAtATime) {
     SelectionToolbar* t = make(SelectionToolbar::TOOL_COINS);
     eng::MenuItemSprite* settings = nullptr;
     for (eng::Node* item : buttonMenu(t)->getChildren())
@@ -128,13 +130,17 @@ TEST_F(SelectionToolbarTest, SettingsButtonOpensOneDialogThatTheBackKeyCloses) {
     const int clicks = audio->effectPlayCount("sounds/click.mp3");
     tap(at);
     EXPECT_EQ(dialogsOpen(t), 1);
-    EXPECT_NE(dynamic_cast<SettingsDialog*>(t->getChildByTag(SelectionToolbar::kSettingsDialogTag)), nullptr);
+    EXPECT_NE(dynamic_cast<SettingsDialog*>(t->getChildByTag(SelectionToolbar::kSettingsDialogTag)),
+              nullptr);
     EXPECT_EQ(audio->effectPlayCount("sounds/click.mp3"), clicks + 1);
     frames(62);
     tap(at);  // the dialog holds every touch
     t->menuInfoCallback(nullptr);
     EXPECT_EQ(dialogsOpen(t), 1);
-    backKey();
+    backKey();  // does nothing on the settings dialog
+    frames(65);
+    EXPECT_EQ(dialogsOpen(t), 1);
+    dynamic_cast<SettingsDialog*>(t->getChildByTag(SelectionToolbar::kSettingsDialogTag))->ok();
     frames(65);
     EXPECT_EQ(dialogsOpen(t), 0);
     tap(at);
@@ -146,7 +152,8 @@ TEST_F(SelectionToolbarTest, HiddenSwitchesStillStoreWhenSelected) {
     eng::MenuItemToggle* sound = nullptr;
     eng::MenuItemToggle* music = nullptr;
     for (eng::Node* item : buttonMenu(t)->getChildren()) {
-        if (auto* toggle = dynamic_cast<eng::MenuItemToggle*>(item)) (sound ? music : sound) = toggle;
+        if (auto* toggle = dynamic_cast<eng::MenuItemToggle*>(item))
+            (sound ? music : sound) = toggle;
     }
     ASSERT_NE(music, nullptr);
     sound->activate();  // to index 1: off
@@ -175,10 +182,11 @@ TEST_F(SelectionToolbarTest, WithoutItsPicturesItLogsAndStillCounts) {
     EXPECT_FALSE(logs.empty());
     // The settings dialog without its scene file: a title-less box, no crash.
     t->menuInfoCallback(nullptr);
-    auto* dialog = dynamic_cast<SettingsDialog*>(t->getChildByTag(SelectionToolbar::kSettingsDialogTag));
+    auto* dialog =
+        dynamic_cast<SettingsDialog*>(t->getChildByTag(SelectionToolbar::kSettingsDialogTag));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getSwitch(SettingsDialog::kFxTag), nullptr);
-    dialog->onBack();
+    dialog->ok();
     frames(70);
     EXPECT_EQ(t->getChildByTag(SelectionToolbar::kSettingsDialogTag), nullptr);
 }

@@ -72,18 +72,20 @@ protected:
 
 TEST_F(SettingsDialogTest, BuildsItsSwitchesCaptionsAndTextsFromTheSceneFile) {
     SettingsDialog* d = show();
-    for (int tag : {SettingsDialog::kFxTag, SettingsDialog::kMusicTag, SettingsDialog::kVibrateTag}) {
+    for (int tag :
+         {SettingsDialog::kFxTag, SettingsDialog::kMusicTag, SettingsDialog::kVibrateTag}) {
         ToggleOnOffButton* button = d->getSwitch(tag);
         ASSERT_NE(button, nullptr) << tag;
         EXPECT_TRUE(button->isOn()) << tag;
         EXPECT_TRUE(showsOn(button)) << tag;
     }
     EXPECT_EQ(d->getSwitch(SettingsDialog::kMusicTag)->getImageName(), "music");
-    for (const char* text : {"SETTINGS", "SFX", "Music", "Vibrate", "OK",
-                             "Design & Code: Tavrox Studio"}) {
+    for (const char* text :
+         {"SETTINGS", "SFX", "Music", "Vibrate", "OK", "Design & Code: Plexa"}) {
         EXPECT_TRUE(hasLabel(d, text)) << text;
     }
-    for (const std::string& line : logs) EXPECT_EQ(line.find("not registered"), std::string::npos) << line;
+    for (const std::string& line : logs)
+        EXPECT_EQ(line.find("not registered"), std::string::npos) << line;
 }
 
 TEST_F(SettingsDialogTest, EffectsAndVibrationSwitchesStoreEachFlip) {
@@ -100,10 +102,12 @@ TEST_F(SettingsDialogTest, EffectsAndVibrationSwitchesStoreEachFlip) {
         tap(buttonPoint(d, c.action));
         EXPECT_FALSE(store().getBoolForKey(c.key, true)) << c.action;
         EXPECT_FALSE(button->isOn()) << c.action;
-        EXPECT_TRUE(showsOff(button)) << c.action << ": the release must not bring the on look back";
+        EXPECT_TRUE(showsOff(button))
+            << c.action << ": the release must not bring the on look back";
         tap(buttonPoint(d, c.action));
         EXPECT_TRUE(store().hasKey(c.key)) << c.action;
-        EXPECT_TRUE(store().getBoolForKey(c.key, false)) << c.action << ": twice leaves it as it was";
+        EXPECT_TRUE(store().getBoolForKey(c.key, false))
+            << c.action << ": twice leaves it as it was";
         EXPECT_TRUE(showsOn(button)) << c.action;
         d->removeFromParent();
     }
@@ -159,23 +163,20 @@ TEST_F(SettingsDialogTest, MusicSwitchStartsAndStopsTheMenuMusic) {
     EXPECT_EQ(audio->musicPlayCount(), 1);
 }
 
-TEST_F(SettingsDialogTest, OkAndBackKeySlideOutLeftAndRemoveIt) {
-    for (bool useBack : {false, true}) {
-        SettingsDialog* d = show();
-        eng::RefPtr<SettingsDialog> keep(d);
-        const float rest = d->getRestPosition().x;
-        if (useBack)
-            backKey();
-        else
-            tap(buttonPoint(d, "ok"));
-        EXPECT_TRUE(d->isClosing()) << useBack;
-        frames(30);
-        EXPECT_EQ(d->getParent(), scene) << useBack;
-        backKey();  // a second request while leaving changes nothing
-        frames(35);
-        EXPECT_EQ(d->getParent(), nullptr) << useBack;
-        EXPECT_NEAR(d->getPositionX(), -rest, 1e-3f) << useBack;
-    }
+TEST_F(SettingsDialogTest, OkSlidesOutLeftAndRemovesItTheBackKeyDoesNothing) {
+    SettingsDialog* d = show();
+    eng::RefPtr<SettingsDialog> keep(d);
+    const float rest = d->getRestPosition().x;
+    backKey();
+    EXPECT_FALSE(d->isClosing()) << "the back key leaves the settings open";
+    tap(buttonPoint(d, "ok"));
+    EXPECT_TRUE(d->isClosing());
+    frames(30);
+    EXPECT_EQ(d->getParent(), scene);
+    tap(buttonPoint(d, "ok"));  // a second request while leaving changes nothing
+    frames(35);
+    EXPECT_EQ(d->getParent(), nullptr);
+    EXPECT_NEAR(d->getPositionX(), -rest, 1e-3f);
 }
 
 TEST_F(SettingsDialogTest, ASwitchKeepsItsImagesColourWhenOnAndTurnsBlackWhenOff) {

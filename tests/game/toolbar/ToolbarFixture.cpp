@@ -64,7 +64,8 @@ void ToolbarFixture::backKey() {
 
 eng::Vec2 ToolbarFixture::viewPointOf(eng::Node* node) {
     const eng::Size size = node->getContentSize();
-    const eng::Vec2 gl = node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f));
+    const eng::Vec2 gl =
+        node->convertToWorldSpace(eng::Vec2(size.width * 0.5f, size.height * 0.5f));
     return eng::Vec2(gl.x, eng::Director::getInstance()->getWinSize().height - gl.y);
 }
 
