@@ -117,6 +117,12 @@ def back_icon(r):
                filled=True)]
 
 
+def info_icon(r):
+    """A bold lower-case i: the dot and the stem."""
+    return [El(circle_d(0, -r * 0.4, r * 0.11), r * 0.04, filled=True),
+            El(poly_d([(0, -r * 0.04), (0, r * 0.4)], False), r * 0.2, cap="round")]
+
+
 def gear_icon(r):
     teeth = 8
     pts = []
@@ -429,6 +435,7 @@ def pictures():
         (B + "play.png", round_button(112, GREEN, play_icon)),
         (B + "back.png", round_button(112, BLUE, back_icon)),
         (B + "btn_settings.png", round_button(72, BLUE, gear_icon)),
+        (B + "info.png", round_button(112, BLUE, info_icon)),
         (B + "btn_soundOn.png", round_button(72, BLUE, sound_on_icon)),
         (B + "btn_soundOff.png", round_button(72, GREY, sound_off_icon,
                                               red_mark(lambda r: cross_els(r, r * 0.3, 0,

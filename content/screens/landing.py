@@ -9,8 +9,7 @@ OUTPUT = "LandingLayer.json"
 TITLE_FILE = "images/title.png"
 TITLE_PX = (1640.0, 384.0)
 
-# No picture of its own: the game writes an "i" over this disc.
-INFO_FILE = "images/buttons/button_shadow.png"
+INFO_FILE = "images/buttons/info.png"
 PLAY_FILE = "images/buttons/play.png"
 SETTINGS_FILE = "images/buttons/btn_settings.png"
 RATE_FILE = "images/buttons/rate_v1.png"
@@ -18,9 +17,6 @@ RATE_FILE = "images/buttons/rate_v1.png"
 CORNER_Y = 0.75
 CORNER_SIZE = 1.1
 
-
-# The soft disc under the information letter, tinted to sit with the others.
-INFO_TINT = (40, 110, 215, 255)
 
 
 def button(scene, name, file, x, y, height, tint=(255, 255, 255, 255), **align):
@@ -34,7 +30,7 @@ def build(out_dir):
     scene.image("title", TITLE_FILE, 0.0, 4.95, 1.55, aspect=TITLE_PX[0] / TITLE_PX[1],
                 render_order=10)
     button(scene, "play", PLAY_FILE, 0.0, 2.55, 2.1)
-    button(scene, "info", INFO_FILE, -4.5, CORNER_Y, CORNER_SIZE, tint=INFO_TINT,
+    button(scene, "info", INFO_FILE, -4.5, CORNER_Y, CORNER_SIZE,
            ALIGN_LEFT=2.0)
     button(scene, "settings", SETTINGS_FILE, 3.2, CORNER_Y, CORNER_SIZE, ALIGN_RIGHT=14.0)
     button(scene, "rate", RATE_FILE, 4.5, CORNER_Y, CORNER_SIZE, ALIGN_RIGHT=2.0)

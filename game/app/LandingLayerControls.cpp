@@ -39,25 +39,6 @@ LandingLayerControls* LandingLayerControls::create() {
     return layer;
 }
 
-void LandingLayerControls::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo,
-                                                     const b2dJsonImage* image) {
-    ButtonRUBELayer::afterProcessRUBEImageInfo(json, imageInfo, image);
-    if (!imageInfo || !image || !imageInfo->sprite || image->name != "info") return;
-    // The information button has no picture of its own: a letter on a disc.
-    eng::Sprite* disc = imageInfo->sprite;
-    // The scene's tint, which the loader leaves to the button's pressed look.
-    const int* tint = image->colorTint;
-    auto byte = [](int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
-    disc->setColor(eng::Color3B(byte(tint[0]), byte(tint[1]), byte(tint[2])));
-    eng::Size size = disc->getContentSize();
-    if (eng::Label* letter =
-            eng::Label::createWithSystemFont("i", "Helvetica:bold", size.height * 0.6f)) {
-        letter->setTextColor(eng::Color4B(255, 255, 255, 255));
-        letter->setPosition(eng::Vec2(size.width * 0.5f, size.height * 0.5f));
-        disc->addChild(letter);
-    }
-}
-
 void LandingLayerControls::info() {
     click();
     if (infoCallback) infoCallback();

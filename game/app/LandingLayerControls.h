@@ -12,9 +12,6 @@ public:
 
     static LandingLayerControls* create();
 
-    void afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo,
-                                   const b2dJsonImage* image) override;
-
     void info();
     void startGame();
     void settings();
