@@ -87,16 +87,16 @@ void SettingsDialog::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* ima
         imageInfo->sprite->setVisible(false);
         return;
     }
-    for (const SwitchSpec& spec : kSwitches) {
-        if (name != spec.name) continue;
-        if (getChildByTag(spec.tag)) {
-            eng::log("settings: a second \"%s\" image is ignored", spec.name);
+    for (const SwitchSpec& entry : kSwitches) {
+        if (name != entry.name) continue;
+        if (getChildByTag(entry.tag)) {
+            eng::log("settings: a second \"%s\" image is ignored", entry.name);
             return;
         }
-        const bool on = eng::SettingsStore::getInstance()->getBoolForKey(spec.key, spec.fallback);
+        const bool on = eng::SettingsStore::getInstance()->getBoolForKey(entry.key, entry.fallback);
         ToggleOnOffButton* button = ToggleOnOffButton::create(imageInfo, name, on);
-        if (button) addChild(button, 0, spec.tag);
-        createButtonLabel(imageInfo, spec.caption);
+        if (button) addChild(button, 0, entry.tag);
+        createButtonLabel(imageInfo, entry.caption);
         return;
     }
 }
@@ -161,8 +161,8 @@ void SettingsDialog::restoreSwitchLooks() {
     // A switch still held keeps its pressed tint.
     const eng::Sprite* held =
         pressedButton && pressedButton->highlighted ? pressedButton->sprite : nullptr;
-    for (const SwitchSpec& spec : kSwitches) {
-        ToggleOnOffButton* button = getSwitch(spec.tag);
+    for (const SwitchSpec& entry : kSwitches) {
+        ToggleOnOffButton* button = getSwitch(entry.tag);
         if (!button) continue;
         RUBEImageInfo* info = button->getImageInfo();
         if (held && info && info->sprite == held) continue;

@@ -55,7 +55,7 @@ public:
     bool initWithWorld(std::string textureFile, std::vector<std::string>& sceneFiles,
                        b2World* world);
 
-    // --- the design's virtual operations, in slot order ---
+    // --- virtual operations, in slot order ---
 
     virtual eng::Sprite* getSprite() const { return sprite.get(); }
     // The band's texture source (never added to the scene).

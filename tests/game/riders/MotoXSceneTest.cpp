@@ -11,7 +11,7 @@
 #include "rube/b2dJson.h"
 #include "rube/b2dJsonImage.h"
 
-// The built-in scene against the ride's specification: every body, fixture,
+// The built-in scene against the ride's table of settings: every body, fixture,
 // joint and image with its settings, and the rest pose it promises.
 namespace {
 
