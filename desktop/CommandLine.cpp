@@ -38,7 +38,7 @@ CommandLine::CommandLine() {
             "replay a timeline of input events (frames count from 0)");
     addSwitch("--race", &HostOptions::race,
               "start in a race of the current terrain and print its result at the end");
-    addSwitch("--autopilot", &HostOptions::autopilot, "let the race drive itself (with --race)");
+    addSwitch("--autopilot", &HostOptions::autopilot, "let every race drive itself (also the races reached by --input)");
     addInteger("--level", "N", &HostOptions::level, 0, 1000000,
                "race level index N of the terrain (with --race; stored)");
     addText("--terrain", "KEY", &HostOptions::terrain, "race the terrain KEY (with --race; stored)");
@@ -131,7 +131,6 @@ std::string CommandLine::checkCombination(const HostOptions& options) const {
     if (options.headless && !options.screenshot.empty())
         return "--screenshot needs a window: it cannot be used with --headless";
     if (!options.race) {
-        if (options.autopilot) return "--autopilot drives a race: it needs --race";
         if (options.level >= 0) return "--level picks the race's level: it needs --race";
         if (!options.terrain.empty()) return "--terrain picks the race's terrain: it needs --race";
     }

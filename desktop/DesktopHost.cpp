@@ -14,6 +14,10 @@
 #include "desktop/RaceMode.h"
 #include "desktop/Screenshot.h"
 #include "desktop/Trace.h"
+#include "game/race/Autopilot.h"
+#include "game/race/GameLayer.h"
+#include "game/race/InGameLayer.h"
+#include "engine/scene/Scene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
@@ -195,6 +199,14 @@ void DesktopHost::loop(InputMapper& mapper, DesktopView* window, eng::RenderBack
             if (captureThisFrame) shot.capture(backend);
         });
     }
+    // --autopilot without --race: it drives whichever race the player reaches.
+    std::unique_ptr<Autopilot> pilot;
+    bool piloting = false;
+    if (!race && _options.autopilot) {
+        pilot = std::make_unique<Autopilot>(*director->getEventDispatcher());
+        const eng::Size view = director->getWinSize();
+        pilot->setViewSize(view.width, view.height);
+    }
     const auto interval = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(director->getAnimationInterval()));
     auto deadline = Clock::now();
@@ -209,6 +221,19 @@ void DesktopHost::loop(InputMapper& mapper, DesktopView* window, eng::RenderBack
         _script.deliver(frameNo, mapper);
         mapper.update();
         if (race) race->beforeFrame();
+        if (pilot) {
+            GameLayer* screen = nullptr;
+            if (eng::Scene* scene = director->getRunningScene())
+                for (eng::Node* child : scene->getChildren())
+                    if ((screen = dynamic_cast<GameLayer*>(child))) break;
+            if (screen && screen->getRaceState() == GameLayer::kRacing) {
+                pilot->drive(screen->getRaceWorld());
+                piloting = true;
+            } else if (piloting) {
+                pilot->release();
+                piloting = false;
+            }
+        }
         // A race may end any frame: keep its latest one.
         captureThisFrame =
             wantShot && (_options.frames == 0 || race || frameNo + 1 == _options.frames);

@@ -9,7 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/host/GoogleBilling.h"
-#include "game/race/GameLayer.h"
+#include "game/selection/SelectionsQuorvelRideWrapper.h"
 #include "rube/b2dJsonImage.h"
 
 namespace {
@@ -45,8 +45,8 @@ void LandingLayerControls::info() {
 }
 
 void LandingLayerControls::startGame() {
-    // Straight to the race until the ride selection exists.
-    if (eng::Scene* next = GameLayer::scene()) eng::Director::getInstance()->replaceScene(next);
+    if (eng::Scene* next = SelectionsQuorvelRideWrapper::scene("motoxlist.json"))
+        eng::Director::getInstance()->replaceScene(next);
 }
 
 void LandingLayerControls::settings() {

@@ -94,7 +94,6 @@ TEST(RaceFlagsTest, RaceFlagsParseAndNeedRace) {
         std::vector<std::string> args;
         std::string mentions;
     } cases[] = {
-        {{"--autopilot"}, "--race"},
         {{"--level", "3"}, "--race"},
         {{"--terrain", "meadow"}, "--race"},
         {{"--race", "--level", "-1"}, "--level"},

@@ -29,6 +29,7 @@
 #include "game/dialogs/QuitDialog.h"
 #include "game/dialogs/SettingsDialog.h"
 #include "game/race/GameLayer.h"
+#include "game/selection/SelectionsQuorvelRideWrapper.h"
 
 namespace {
 
@@ -228,12 +229,14 @@ TEST_F(FrontTest, ButtonsClickTwiceWithFxOnAndAreSilentWithFxOff) {
     EXPECT_TRUE(eng::SettingsStore::getInstance()->getBoolForKey("rated", false));
 }
 
-TEST_F(FrontTest, PlayLeadsToTheRace) {
+TEST_F(FrontTest, PlayLeadsToTheRideSelection) {
     LandingLayer* layer = landing();
     ASSERT_NE(layer, nullptr);
     tap(buttonPoint(layer->getControls(), "play"));
     frames(2);
-    EXPECT_NE(dynamic_cast<GameLayer*>(runningRoot()), nullptr);
+    auto* wrapper = dynamic_cast<SelectionsQuorvelRideWrapper*>(runningRoot());
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_NE(wrapper->getScreen(), nullptr);
 }
 
 TEST_F(FrontTest, LoadResourcesFillsTheTextureCache) {

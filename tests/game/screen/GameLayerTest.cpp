@@ -22,6 +22,8 @@
 #include "game/race/Autopilot.h"
 #include "game/race/GameLayer.h"
 #include "game/race/InGameLayer.h"
+#include "game/selection/SelectionsQuorvelCategoryWrapper.h"
+#include "engine/scene/Scene.h"
 #include "game/world/EnterTerrainSectionData.h"
 #include "game/world/GameObject.h"
 #include "game/world/parallax/InfiniteParallaxLayer.h"
@@ -259,6 +261,16 @@ TEST_F(GameLayerTest, ExitAdvancesTheLevelOnlyAfterAWinAndRestartReplaysIt) {
         post(c.leave);  // a second press while the scene is swapped changes nothing
         EXPECT_EQ(common->getCurrentLevelIndex(terrain()), c.indexAfter) << c.name;
         frame();
+        if (c.leave == GameLayer::kExitGame) {
+            // Leaving goes to the terrain choice, which then races the stored index.
+            eng::Scene* running = eng::Director::getInstance()->getRunningScene();
+            ASSERT_NE(running, nullptr) << c.name;
+            ASSERT_FALSE(running->getChildren().empty()) << c.name;
+            EXPECT_NE(dynamic_cast<SelectionsQuorvelCategoryWrapper*>(running->getChildren()[0]),
+                      nullptr)
+                << c.name;
+            continue;
+        }
         GameLayer* next = runningScreen();
         ASSERT_NE(next, nullptr) << c.name;
         EXPECT_NE(next, screen) << c.name;

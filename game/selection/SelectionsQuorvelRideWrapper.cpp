@@ -1,0 +1,36 @@
+#include "game/selection/SelectionsQuorvelRideWrapper.h"
+
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "game/data/TerrainSectionDef.h"
+#include "game/host/GoogleBilling.h"
+#include "game/selection/SelectionsQuorvelRide.h"
+
+eng::Scene* SelectionsQuorvelRideWrapper::scene(const std::string& listFile) {
+    eng::Scene* scene = eng::Scene::create();
+    if (!scene) return nullptr;
+    if (auto* wrapper = create(listFile)) scene->addChild(wrapper);
+    return scene;
+}
+
+SelectionsQuorvelRideWrapper* SelectionsQuorvelRideWrapper::create(const std::string& listFile) {
+    auto* wrapper = new SelectionsQuorvelRideWrapper();
+    if (!wrapper->init(listFile)) {
+        delete wrapper;
+        return nullptr;
+    }
+    wrapper->autorelease();
+    return wrapper;
+}
+
+bool SelectionsQuorvelRideWrapper::init(std::string listFile) {
+    if (!eng::Layer::init()) return false;
+    SelectionsQuorvel::addShowroom(this, sections);
+    screen = SelectionsQuorvelRide::create(listFile);
+    if (screen)
+        addChild(screen);
+    else
+        eng::log("selection: the ride screen could not be made from %s", listFile.c_str());
+    GoogleBilling::Google::enableAds();
+    return true;
+}
