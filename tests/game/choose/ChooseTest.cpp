@@ -41,6 +41,7 @@
 #include "game/selection/SelectionsQuorvelRide.h"
 #include "game/selection/SelectionsQuorvelRideWrapper.h"
 #include "game/world/TerrainBaseLayer.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -61,16 +62,8 @@ void collectLabels(eng::Node* node, std::vector<eng::Label*>& out) {
 class ChooseTest : public ::testing::Test {
 public:
     void SetUp() override {
-        eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        director->setView(eng::HeadlessView::create(eng::Size(960.f, 540.f)));
-        backend = std::make_unique<eng::NullRenderBackend>();
-        director->setRenderBackend(backend.get());
-        eng::SettingsStore::getInstance()->resetForTests();
-        eng::NotificationCenter::getInstance()->resetForTests();
-        auto sound = std::make_unique<eng::NullAudioBackend>();
-        audio = sound.get();
-        eng::AudioEngine::getInstance()->setBackend(std::move(sound));
+        engine.start(eng::Size(960.f, 540.f));
+        audio = engine.audio();
         eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
         eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
         CommonSettings::resetForTests();
@@ -81,17 +74,8 @@ public:
     void TearDown() override {
         if (HasFailure())
             for (const std::string& line : logs) std::fprintf(stderr, "log: %s\n", line.c_str());
-        eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        director->setRenderBackend(nullptr);
-        backend.reset();
-        eng::AudioEngine::getInstance()->setBackend(nullptr);
-        eng::NotificationCenter::getInstance()->resetForTests();
         GameSettingsSingleton::resetForTests();
-        eng::setLogSink(nullptr);
-        eng::FileUtils::getInstance()->setSearchPaths({});
+        engine.stop();
     }
 
     void run(eng::Scene* scene) {
@@ -196,7 +180,7 @@ public:
         return false;
     }
 
-    std::unique_ptr<eng::NullRenderBackend> backend;
+    testsupport::HeadlessEngine engine;
     eng::NullAudioBackend* audio = nullptr;
     std::vector<std::string> logs;
 };

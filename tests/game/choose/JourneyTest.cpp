@@ -41,6 +41,7 @@
 #include "game/selection/SelectionsQuorvelCategoryWrapper.h"
 #include "game/selection/SelectionsQuorvelRide.h"
 #include "game/selection/SelectionsQuorvelRideWrapper.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -55,14 +56,7 @@ constexpr int kRaceFrameLimit = 60 * 60 * 4;
 class JourneyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        director->setView(eng::HeadlessView::create(eng::Size(kViewW, kViewH)));
-        backend = std::make_unique<eng::NullRenderBackend>();
-        director->setRenderBackend(backend.get());
-        eng::SettingsStore::getInstance()->resetForTests();
-        eng::NotificationCenter::getInstance()->resetForTests();
-        eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
+        engine.start(eng::Size(kViewW, kViewH));
         eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
         eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
         CommonSettings::resetForTests();
@@ -73,17 +67,8 @@ protected:
     void TearDown() override {
         if (HasFailure())
             for (const std::string& line : logs) std::fprintf(stderr, "log: %s\n", line.c_str());
-        eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        director->setRenderBackend(nullptr);
-        backend.reset();
-        eng::AudioEngine::getInstance()->setBackend(nullptr);
-        eng::NotificationCenter::getInstance()->resetForTests();
         GameSettingsSingleton::resetForTests();
-        eng::setLogSink(nullptr);
-        eng::FileUtils::getInstance()->setSearchPaths({});
+        engine.stop();
     }
 
     static void frames(int count) {
@@ -136,7 +121,7 @@ protected:
         return "<no line>";
     }
 
-    std::unique_ptr<eng::NullRenderBackend> backend;
+    testsupport::HeadlessEngine engine;
     std::vector<std::string> logs;
 };
 

@@ -23,6 +23,7 @@
 #include "game/dialogs/OkCancelBuyDialog.h"
 #include "game/dialogs/QuitDialog.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -41,16 +42,9 @@ OkCancelBuyDialog* ride(int coins, int price) {
 TEST(ConfirmScreenshot, PurchaseAboutAndQuit) {
     testsupport::GLTestWindow gl("confirm", kW, kH);
     if (!gl.error.empty()) GTEST_SKIP() << "no GL window: " << gl.error;
+    testsupport::HeadlessEngine engine;
+    ASSERT_TRUE(engine.startWithGL(eng::Size(float(kW), float(kH))));
     eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    director->setView(eng::HeadlessView::create(eng::Size(float(kW), float(kH))));
-    auto backend = std::make_unique<eng::GLRenderBackend>();
-    backend->setDrawableSize(kW, kH);
-    ASSERT_TRUE(backend->isValid());
-    director->setRenderBackend(backend.get());
-    eng::SettingsStore::getInstance()->resetForTests();
-    eng::NotificationCenter::getInstance()->resetForTests();
-    eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
     eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
     CommonSettings::resetForTests();
     GameSettingsSingleton::resetForTests();
@@ -79,12 +73,11 @@ TEST(ConfirmScreenshot, PurchaseAboutAndQuit) {
         scene->addChild(dialog, 100, 0);
         for (int i = 0; i < 90; ++i) director->mainLoop();
         std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        if (!backend->readPixels(rgba, w, h) || w != kW || h != kH) {
-            ADD_FAILURE() << "no frame read back (" << w << " x " << h << ")";
+        if (!engine.readFrame(rgba)) {
+            ADD_FAILURE() << "no frame read back";
             continue;
         }
-        EXPECT_TRUE(eng::PngWriter::write(std::string(TAVROX_BINARY_DIR "/") + s.file, rgba, w, h));
+        EXPECT_TRUE(eng::PngWriter::write(std::string(TAVROX_BINARY_DIR "/") + s.file, rgba, kW, kH));
         int red = 0;
         for (size_t p = 0; p + 3 < rgba.size(); p += 4)
             if (rgba[p] > 200 && rgba[p + 1] < 60 && rgba[p + 2] < 60) ++red;
@@ -94,14 +87,7 @@ TEST(ConfirmScreenshot, PurchaseAboutAndQuit) {
             EXPECT_LT(red, 50) << "red where no hint belongs";
         }
     }
-    director->resetForTests();
-    eng::AutoreleasePool::getInstance().clear();
-    eng::TextureCache::getInstance()->removeAllTextures();
-    director->setRenderBackend(nullptr);
-    backend.reset();
-    eng::AudioEngine::getInstance()->setBackend(nullptr);
-    eng::NotificationCenter::getInstance()->resetForTests();
-    eng::FileUtils::getInstance()->setSearchPaths({});
+    engine.stop();
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "game/dialogs/SettingsDialog.h"
 #include "game/race/GameLayer.h"
 #include "game/selection/SelectionsQuorvelRideWrapper.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -38,16 +39,8 @@ namespace {
 class FrontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        director->setView(eng::HeadlessView::create(eng::Size(960.f, 540.f)));
-        backend = std::make_unique<eng::NullRenderBackend>();
-        director->setRenderBackend(backend.get());
-        eng::SettingsStore::getInstance()->resetForTests();
-        eng::NotificationCenter::getInstance()->resetForTests();
-        auto sound = std::make_unique<eng::NullAudioBackend>();
-        audio = sound.get();
-        eng::AudioEngine::getInstance()->setBackend(std::move(sound));
+        engine.start(eng::Size(960.f, 540.f));
+        audio = engine.audio();
         eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
         eng::setLogSink([this](const std::string& line) { logs.push_back(line); });
         CommonSettings::resetForTests();
@@ -56,17 +49,8 @@ protected:
     }
 
     void TearDown() override {
-        eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        director->setRenderBackend(nullptr);
-        backend.reset();
-        eng::AudioEngine::getInstance()->setBackend(nullptr);
-        eng::NotificationCenter::getInstance()->resetForTests();
         GameSettingsSingleton::resetForTests();
-        eng::setLogSink(nullptr);
-        eng::FileUtils::getInstance()->setSearchPaths({});
+        engine.stop();
     }
 
     void run(eng::Scene* scene) {
@@ -123,7 +107,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<eng::NullRenderBackend> backend;
+    testsupport::HeadlessEngine engine;
     eng::NullAudioBackend* audio = nullptr;
     std::vector<std::string> logs;
 };

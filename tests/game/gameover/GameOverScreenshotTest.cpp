@@ -21,6 +21,7 @@
 #include "game/data/GameSettingsSingleton.h"
 #include "game/dialogs/GameOver.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -32,16 +33,9 @@ TEST(GameOverScreenshot, ThreeStarFinishAndFall) {
     testsupport::GLTestWindow gl("game over", kW, kH);
     if (!gl.error.empty()) GTEST_SKIP() << "no GL window: " << gl.error;
     {
+        testsupport::HeadlessEngine engine;
+        ASSERT_TRUE(engine.startWithGL(eng::Size(float(kW), float(kH))));
         eng::Director* director = eng::Director::getInstance();
-        director->resetForTests();
-        director->setView(eng::HeadlessView::create(eng::Size(float(kW), float(kH))));
-        auto backend = std::make_unique<eng::GLRenderBackend>();
-        backend->setDrawableSize(kW, kH);
-        ASSERT_TRUE(backend->isValid());
-        director->setRenderBackend(backend.get());
-        eng::SettingsStore::getInstance()->resetForTests();
-        eng::NotificationCenter::getInstance()->resetForTests();
-        eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
         eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
         CommonSettings::resetForTests();
         GameSettingsSingleton::resetForTests();
@@ -65,10 +59,10 @@ TEST(GameOverScreenshot, ThreeStarFinishAndFall) {
             for (int i = 0; i < 60 * 12; ++i) director->mainLoop();
 
             std::vector<uint8_t> rgba;
-            int w = 0, h = 0;
-            // Past a failure here the director must still be reset below.
-            if (!backend->readPixels(rgba, w, h) || w != kW || h != kH) {
-                ADD_FAILURE() << "no frame read back (" << w << " x " << h << ")";
+            const int w = kW, h = kH;
+            // Past a failure here the engine must still be stopped below.
+            if (!engine.readFrame(rgba)) {
+                ADD_FAILURE() << "no frame read back";
                 continue;
             }
             const char* shot = finished ? TAVROX_BINARY_DIR "/gameover-finish.png"
@@ -82,14 +76,7 @@ TEST(GameOverScreenshot, ThreeStarFinishAndFall) {
             const uint8_t* corner = at(4, 4);
             EXPECT_LT(int(corner[0]) + corner[1] + corner[2], 120) << "no underlay in the corner";
         }
-        director->resetForTests();
-        eng::AutoreleasePool::getInstance().clear();
-        eng::TextureCache::getInstance()->removeAllTextures();
-        director->setRenderBackend(nullptr);
-        backend.reset();
-        eng::AudioEngine::getInstance()->setBackend(nullptr);
-        eng::NotificationCenter::getInstance()->resetForTests();
-        eng::FileUtils::getInstance()->setSearchPaths({});
+        engine.stop();
     }
 }
 

@@ -22,6 +22,7 @@
 #include "game/data/CommonSettings.h"
 #include "game/selection/SelectionScrollView.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -45,16 +46,9 @@ TEST(SelectionScreenshot, RowOfCards) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/shot-list.json") << kList;
 
+    testsupport::HeadlessEngine engine;
+    ASSERT_TRUE(engine.startWithGL(eng::Size(float(kW), float(kH))));
     eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    director->setView(eng::HeadlessView::create(eng::Size(float(kW), float(kH))));
-    auto backend = std::make_unique<eng::GLRenderBackend>();
-    backend->setDrawableSize(kW, kH);
-    ASSERT_TRUE(backend->isValid());
-    director->setRenderBackend(backend.get());
-    eng::SettingsStore::getInstance()->resetForTests();
-    eng::NotificationCenter::getInstance()->resetForTests();
-    eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
     eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets", dir});
     CommonSettings::resetForTests();
 
@@ -67,22 +61,15 @@ TEST(SelectionScreenshot, RowOfCards) {
         for (int i = 0; i < 10; ++i) director->mainLoop();
     }
     std::vector<uint8_t> rgba, rgbaEnd;
-    int w = 0, h = 0, wEnd = 0, hEnd = 0;
-    const bool read = backend->readPixels(rgba, w, h);
+    const int w = kW, h = kH, wEnd = kW, hEnd = kH;
+    const bool read = engine.readFrame(rgba);
     if (view) {
         // The end of the row: the rate-to-unlock card, mid-pulse.
         view->getTableView()->setContentOffset(view->getTableView()->minContentOffset());
         for (int i = 0; i < 40; ++i) director->mainLoop();
     }
-    const bool readEnd = backend->readPixels(rgbaEnd, wEnd, hEnd);
-
-    director->resetForTests();
-    eng::AutoreleasePool::getInstance().clear();
-    eng::TextureCache::getInstance()->removeAllTextures();
-    director->setRenderBackend(nullptr);
-    backend.reset();
-    eng::AudioEngine::getInstance()->setBackend(nullptr);
-    eng::FileUtils::getInstance()->setSearchPaths({});
+    const bool readEnd = engine.readFrame(rgbaEnd);
+    engine.stop();
 
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(read && w == kW && h == kH) << w << " x " << h;

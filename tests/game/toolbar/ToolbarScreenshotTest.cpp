@@ -21,6 +21,7 @@
 #include "game/data/GameSettingsSingleton.h"
 #include "game/selection/SelectionToolbar.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/HeadlessEngine.h"
 
 namespace {
 
@@ -31,17 +32,10 @@ constexpr int kW = 960, kH = 540;
 TEST(ToolbarScreenshot, ToolbarAndSettingsDialog) {
     testsupport::GLTestWindow gl("toolbar", kW, kH);
     if (!gl.error.empty()) GTEST_SKIP() << "no GL window: " << gl.error;
+    testsupport::HeadlessEngine engine;
+    ASSERT_TRUE(engine.startWithGL(eng::Size(float(kW), float(kH))));
     eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    director->setView(eng::HeadlessView::create(eng::Size(float(kW), float(kH))));
-    auto backend = std::make_unique<eng::GLRenderBackend>();
-    backend->setDrawableSize(kW, kH);
-    ASSERT_TRUE(backend->isValid());
-    director->setRenderBackend(backend.get());
-    eng::SettingsStore::getInstance()->resetForTests();
     eng::SettingsStore::getInstance()->setBoolForKey("music", false);
-    eng::NotificationCenter::getInstance()->resetForTests();
-    eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
     eng::FileUtils::getInstance()->setSearchPaths({TAVROX_SOURCE_DIR "/assets"});
     CommonSettings::resetForTests();
     GameSettingsSingleton::resetForTests();
@@ -62,23 +56,15 @@ TEST(ToolbarScreenshot, ToolbarAndSettingsDialog) {
         if (shots == 1) toolbar->menuInfoCallback(nullptr);
         for (int i = 0; i < 90; ++i) director->mainLoop();
         std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        if (!backend->readPixels(rgba, w, h) || w != kW || h != kH) {
-            ADD_FAILURE() << "no frame read back (" << w << " x " << h << ")";
+        if (!engine.readFrame(rgba)) {
+            ADD_FAILURE() << "no frame read back";
             break;
         }
-        EXPECT_TRUE(eng::PngWriter::write(std::string(TAVROX_BINARY_DIR) + name, rgba, w, h));
+        EXPECT_TRUE(eng::PngWriter::write(std::string(TAVROX_BINARY_DIR) + name, rgba, kW, kH));
         ++shots;
     }
     EXPECT_EQ(shots, 2);
-    director->resetForTests();
-    eng::AutoreleasePool::getInstance().clear();
-    eng::TextureCache::getInstance()->removeAllTextures();
-    director->setRenderBackend(nullptr);
-    backend.reset();
-    eng::AudioEngine::getInstance()->setBackend(nullptr);
-    eng::NotificationCenter::getInstance()->resetForTests();
-    eng::FileUtils::getInstance()->setSearchPaths({});
+    engine.stop();
 }
 
 }  // namespace
