@@ -8,8 +8,11 @@ rounded to 0.1 mm, and the same module always gives the same bytes.
 """
 
 import json
-import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from rube_json import image_value, num, vec, vec_list  # noqa: E402
 
 STATIC, KINEMATIC, DYNAMIC = 0, 1, 2
 
@@ -28,22 +31,6 @@ BUTTON_FILES = {
     "restart": ("images/buttons/restart.png", 160.0, 160.0),
     "rate": ("images/buttons/rate_v1.png", 112.0, 112.0),
 }
-
-
-def num(v):
-    """Rounded to 4 decimals; -0 becomes 0 so equal shapes give equal text."""
-    r = round(float(v), 4)
-    if not math.isfinite(r):
-        raise ValueError("number is not finite: %r" % v)
-    return 0.0 if r == 0.0 else r
-
-
-def vec(x, y):
-    return {"x": num(x), "y": num(y)}
-
-
-def vec_list(points):
-    return {"x": [num(p[0]) for p in points], "y": [num(p[1]) for p in points]}
 
 
 def props(**values):
@@ -134,25 +121,8 @@ class Scene:
               render_order=0, tint=(255, 255, 255, 255), opacity=1.0, **custom):
         """A picture `height` units tall and `aspect` as wide, centred at (x, y):
         body-local when on a body, world position otherwise."""
-        hw, hh = height * aspect / 2.0, height / 2.0
-        c, s = math.cos(angle), math.sin(angle)
-        corners = [(x + c * px - s * py, y + s * px + c * py)
-                   for px, py in [(-hw, -hh), (hw, -hh), (hw, hh), (-hw, hh)]]
-        value = {
-            "name": name,
-            "file": file,
-            "body": body,
-            "center": vec(x, y),
-            "angle": num(angle),
-            "scale": num(height),
-            "aspectScale": 1.0,
-            "flip": bool(flip),
-            "opacity": num(opacity),
-            "filter": 1,
-            "renderOrder": int(render_order),
-            "colorTint": [int(t) for t in tint],
-            "corners": vec_list(corners),
-        }
+        value = image_value(name, file, x, y, height, aspect, body, angle, flip, render_order,
+                            tint, opacity)
         if custom:
             value["customProperties"] = props(**custom)
         self.images.append(value)

@@ -9,28 +9,15 @@ bytes.
 
 import json
 import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from rube_json import image_value, num, vec, vec_list  # noqa: E402
 
 STATIC, KINEMATIC, DYNAMIC = 0, 1, 2
 WORLD_BITS = 0x0001
 ALL_BITS = 0xFFFF
-
-
-def num(v):
-    """Rounded to 4 decimals; -0 becomes 0 so equal shapes give equal text."""
-    r = round(float(v), 4)
-    if r == 0.0:
-        return 0.0
-    if not math.isfinite(r):
-        raise ValueError("number is not finite: %r" % v)
-    return r
-
-
-def vec(x, y):
-    return {"x": num(x), "y": num(y)}
-
-
-def vec_list(points):
-    return {"x": [num(p[0]) for p in points], "y": [num(p[1]) for p in points]}
 
 
 class Fixture:
@@ -147,26 +134,8 @@ class Scene:
     def image(self, name, file, aspect, x, y, height, body=-1, angle=0.0, flip=False,
               render_order=0, tint=(255, 255, 255, 255), opacity=1.0):
         """A picture of width/height `aspect`, centred at (x, y): body-local when on a body."""
-        hw = height * aspect / 2.0
-        hh = height / 2.0
-        c, s = math.cos(angle), math.sin(angle)
-        corners = [(x + c * px - s * py, y + s * px + c * py)
-                   for px, py in [(-hw, -hh), (hw, -hh), (hw, hh), (-hw, hh)]]
-        self.images.append({
-            "name": name,
-            "file": file,
-            "body": body,
-            "center": vec(x, y),
-            "angle": num(angle),
-            "scale": num(height),
-            "aspectScale": 1.0,
-            "flip": bool(flip),
-            "opacity": num(opacity),
-            "filter": 1,
-            "renderOrder": int(render_order),
-            "colorTint": [int(t) for t in tint],
-            "corners": vec_list(corners),
-        })
+        self.images.append(image_value(name, file, x, y, height, aspect, body, angle, flip,
+                                       render_order, tint, opacity))
 
     def to_text(self):
         root = {
