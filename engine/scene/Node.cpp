@@ -157,6 +157,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = s_nextArrival++;
     _childrenDirty = true;
+    ++_childrenVersion;
 }
 
 void Node::sortAllChildren() const {
@@ -268,6 +269,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->_orderOfArrival = s_nextArrival++;
     _children.push_back(child);
     _childrenDirty = true;
+    ++_childrenVersion;
 
     child->updateDisplayedOpacity(_cascadeOpacityEnabled ? _displayedOpacity : 255);
     child->updateDisplayedColor(_cascadeColorEnabled ? _displayedColor : Color3B::WHITE);
@@ -287,6 +289,7 @@ void Node::detachChild(std::size_t index, bool doCleanup) {
     if (doCleanup) child->cleanup();
     std::size_t at = indexOfChild(child);
     if (at < _children.size()) _children.erase(_children.begin() + std::ptrdiff_t(at));
+    ++_childrenVersion;
     child->_parent = nullptr;
     child->release();
 }

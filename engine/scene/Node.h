@@ -121,6 +121,9 @@ public:
     // In draw order: local z, then order of arrival.
     const std::vector<Node*>& getChildren() const;
     std::size_t getChildrenCount() const { return _children.size(); }
+    // Changes whenever a child is added, removed or reordered: lets an owner
+    // keep lists derived from its children without rescanning every frame.
+    uint64_t getChildrenVersion() const { return _childrenVersion; }
     Node* getParent() const { return _parent; }
     // The scene this node is in, or nullptr.
     Scene* getScene() const;
@@ -229,6 +232,7 @@ private:
     Node* _parent = nullptr;
     mutable std::vector<Node*> _children;  // retained
     mutable bool _childrenDirty = false;
+    uint64_t _childrenVersion = 0;
 
     bool _running = false;
     // Actions and callbacks registered now start paused; true until the node

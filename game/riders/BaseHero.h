@@ -52,6 +52,11 @@ public:
     // --- overrides ---
 
     bool isOffscreenReleasable() const override { return false; }
+    // The rider hears the start and end of every contact in the world (its
+    // wheels, crash sensor and dirt are many bodies).
+    unsigned contactInterest() const override {
+        return kBeginContacts | kEndContacts | kContactsOfAnyBody;
+    }
     // Main body from getBodyName(), sprites, input listeners, the update.
     void afterLoadProcessing(b2dJson* json) override;
     using RUBELoader::afterLoadProcessing;

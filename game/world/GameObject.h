@@ -12,9 +12,11 @@ class b2dJsonImage;
 enum class GameObjectState : int { Active = 0, Touched = 1, Dying = 2, Finished = 3 };
 
 // Anything in the race world that takes part in its physics: a node that
-// stands for at most one body. The world layer broadcasts every contact to
-// all game objects; the base operations filter by body so that subclasses
-// only hear their own (BeginContactOnce, PostSolveMe).
+// stands for at most one body. The world layer sends each contact only to
+// the objects whose contactInterest() asks for that callback and whose body
+// is one of the contact's two (or to any contact, with kContactsOfAnyBody);
+// the base operations still filter by body, so that subclasses only hear
+// their own (BeginContactOnce, PostSolveMe).
 //
 // The body is never owned: destroying the object leaves it in the world;
 // only b2DestroyBody() or the world's end destroys it.
@@ -61,6 +63,18 @@ public:
     virtual eng::Node* getFirstChild() const;
     // End of an end-of-life animation: state becomes Finished.
     virtual void onRemove();
+
+    // Which contact callbacks the world layer sends (flags below). A class
+    // that overrides a contact operation must ask for it here; the layer
+    // reads this when the object joins it.
+    enum ContactInterest : unsigned {
+        kBeginContacts = 1u,
+        kEndContacts = 2u,
+        kPreSolveContacts = 4u,
+        kPostSolveContacts = 8u,
+        kContactsOfAnyBody = 16u,  // not only those of the object's body
+    };
+    virtual unsigned contactInterest() const { return kBeginContacts | kPostSolveContacts; }
 
     // --- plain accessors ---
 

@@ -387,9 +387,9 @@ void TerrainBaseLayer::removeGameObject(GameObject* object) {
     b2Body* body = object->getBody();
     bool shared = false;
     if (body) {
-        for (eng::Node* child : getChildren()) {
-            auto* other = dynamic_cast<GameObject*>(child);
-            if (other && other != object && other->getBody() == body) {
+        refreshObjectLists();
+        for (GameObject* other : _objects.all) {
+            if (other != object && other->getParent() == this && other->getBody() == body) {
                 shared = true;
                 break;
             }
@@ -429,25 +429,40 @@ void TerrainBaseLayer::update(float dt) {
     createSectionOnDemand();
 }
 
-void TerrainBaseLayer::snapshotGameObjects(std::vector<GameObject*>& into) {
-    into.clear();
+void TerrainBaseLayer::refreshObjectLists() {
+    if (_passDepth > 0 || _objectsVersion == getChildrenVersion()) return;
+    releaseObjectLists();
     for (eng::Node* child : getChildren()) {
-        if (auto* object = dynamic_cast<GameObject*>(child)) {
+        auto* object = dynamic_cast<GameObject*>(child);
+        if (!object) continue;
+        const unsigned wants = object->contactInterest();
+        auto keep = [object](std::vector<GameObject*>& list) {
             object->retain();
-            into.push_back(object);
-        }
+            list.push_back(object);
+        };
+        keep(_objects.all);
+        if (wants & GameObject::kBeginContacts) keep(_objects.begin);
+        if (wants & GameObject::kEndContacts) keep(_objects.end);
+        if (wants & GameObject::kPreSolveContacts) keep(_objects.preSolve);
+        if (wants & GameObject::kPostSolveContacts) keep(_objects.postSolve);
     }
+    _objectsVersion = getChildrenVersion();
 }
 
-void TerrainBaseLayer::releaseSnapshot(std::vector<GameObject*>& list) {
-    for (GameObject* object : list) object->release();
-    list.clear();
+void TerrainBaseLayer::releaseObjectLists() {
+    for (std::vector<GameObject*>* list :
+         {&_objects.all, &_objects.begin, &_objects.end, &_objects.preSolve, &_objects.postSolve}) {
+        for (GameObject* object : *list) object->release();
+        list->clear();
+    }
+    _objectsVersion = ~uint64_t{0};
 }
 
 void TerrainBaseLayer::OnAfterStep() {
     if (!world) return;
-    snapshotGameObjects(_afterStepList);
-    for (GameObject* object : _afterStepList) {
+    refreshObjectLists();
+    ++_passDepth;
+    for (GameObject* object : _objects.all) {
         // An earlier object's after-step work may already have taken it away.
         if (object->getParent() != this) continue;
         if (object->getState() == GameObjectState::Finished || isAutoRemoveable(object)) {
@@ -456,39 +471,51 @@ void TerrainBaseLayer::OnAfterStep() {
             object->OnAfterStep();
         }
     }
-    releaseSnapshot(_afterStepList);
+    --_passDepth;
 }
 
 template <class Call>
-void TerrainBaseLayer::dispatchContact(Call call) {
-    // Box2D does not nest its callbacks, but a handler might step another
-    // world: then use a list of its own.
-    std::vector<GameObject*> nested;
-    std::vector<GameObject*>& list = _dispatching ? nested : _dispatchList;
-    const bool outer = !_dispatching;
-    _dispatching = true;
-    snapshotGameObjects(list);
-    for (GameObject* object : list) {
-        if (object->getState() != GameObjectState::Finished) call(object);
+void TerrainBaseLayer::dispatchContact(std::vector<GameObject*>& list, b2Contact* contact,
+                                       Call call) {
+    if (list.empty()) return;
+    const b2Body* a = contact->GetFixtureA()->GetBody();
+    const b2Body* b = contact->GetFixtureB()->GetBody();
+    ++_passDepth;
+    // Index, not iterator: nothing is added to the list during a pass, but
+    // keep the pass sound should a handler run another.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        GameObject* object = list[i];
+        if (object->getParent() != this || object->getState() == GameObjectState::Finished)
+            continue;
+        const b2Body* own = object->getBody();
+        if (own == a || own == b ||
+            (object->contactInterest() & GameObject::kContactsOfAnyBody)) {
+            call(object);
+        }
     }
-    releaseSnapshot(list);
-    if (outer) _dispatching = false;
+    --_passDepth;
 }
 
 void TerrainBaseLayer::BeginContact(b2Contact* contact) {
-    dispatchContact([contact](GameObject* o) { o->BeginContact(contact); });
+    refreshObjectLists();
+    dispatchContact(_objects.begin, contact, [contact](GameObject* o) { o->BeginContact(contact); });
 }
 
 void TerrainBaseLayer::EndContact(b2Contact* contact) {
-    dispatchContact([contact](GameObject* o) { o->EndContact(contact); });
+    refreshObjectLists();
+    dispatchContact(_objects.end, contact, [contact](GameObject* o) { o->EndContact(contact); });
 }
 
 void TerrainBaseLayer::PreSolve(b2Contact* contact, const b2Manifold* oldManifold) {
-    dispatchContact([contact, oldManifold](GameObject* o) { o->PreSolve(contact, oldManifold); });
+    refreshObjectLists();
+    dispatchContact(_objects.preSolve, contact,
+                    [contact, oldManifold](GameObject* o) { o->PreSolve(contact, oldManifold); });
 }
 
 void TerrainBaseLayer::PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) {
-    dispatchContact([contact, impulse](GameObject* o) { o->PostSolve(contact, impulse); });
+    refreshObjectLists();
+    dispatchContact(_objects.postSolve, contact,
+                    [contact, impulse](GameObject* o) { o->PostSolve(contact, impulse); });
 }
 
 void TerrainBaseLayer::zoomIfNeeded() {
@@ -597,6 +624,7 @@ void TerrainBaseLayer::clear() {
     // Children first: a rider or particle letting go of its bodies must still
     // find the world.
     removeAllChildrenWithCleanup(true);
+    releaseObjectLists();
     terrain = nullptr;
     hero = nullptr;
     if (world) {

@@ -159,11 +159,16 @@ protected:
     bool sectionsOnDemand = true;
 
 private:
-    // The game-object children, retained while a pass runs over them.
-    void snapshotGameObjects(std::vector<GameObject*>& into);
-    static void releaseSnapshot(std::vector<GameObject*>& list);
+    // The game-object children in draw order, and those that asked for each
+    // kind of contact callback; rebuilt only when the children changed. The
+    // lists retain their objects, so a pass survives a removal on the way.
+    struct ObjectLists {
+        std::vector<GameObject*> all, begin, end, preSolve, postSolve;
+    };
+    void refreshObjectLists();
+    void releaseObjectLists();
     template <class Call>
-    void dispatchContact(Call call);
+    void dispatchContact(std::vector<GameObject*>& list, b2Contact* contact, Call call);
     void finishDistanceFromLastFile(const std::string& fileName);
     void setUpSprite(GameObject* object, b2dJsonImage* image);
     void addParticle(eng::ParticleSystem* particles, const eng::Vec2& position);
@@ -172,8 +177,8 @@ private:
     std::vector<std::string> _sceneFiles;
     // False for a section whose file has no entry sensor.
     std::vector<bool> _sectionHasSensor;
-    // Reused each pass so that the per-frame path allocates nothing.
-    std::vector<GameObject*> _dispatchList;
-    std::vector<GameObject*> _afterStepList;
-    bool _dispatching = false;
+    ObjectLists _objects;
+    uint64_t _objectsVersion = ~uint64_t{0};
+    // Lists are not rebuilt while a pass runs over them.
+    int _passDepth = 0;
 };

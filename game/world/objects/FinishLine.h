@@ -10,6 +10,7 @@ public:
     static FinishLine* create();
 
     void BeginContact(b2Contact* contact) override;
+    unsigned contactInterest() const override { return kBeginContacts; }
     bool isTouched() const { return touched; }
 
 protected:

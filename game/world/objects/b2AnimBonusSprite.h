@@ -20,6 +20,7 @@ public:
 
     std::string getName() const override { return "b2AnimBonusSprite"; }
     void BeginContactOnce(b2Contact* contact) override;
+    unsigned contactInterest() const override { return kBeginContacts; }
     void OnAfterStep() override;
     // The picture, then its spinning "_frames" sheet, looped.
     void createSprite(std::string file) override;

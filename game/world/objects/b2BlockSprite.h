@@ -21,6 +21,7 @@ public:
 
     std::string getName() const override { return "b2BlockSprite"; }
     void PostSolveMe(b2Contact* contact, const b2ContactImpulse* impulse) override;
+    unsigned contactInterest() const override { return kPostSolveContacts; }
     // One step of damage; playSound for the hit sound (the break always sounds).
     void applyDamage(bool playSound);
 

@@ -16,6 +16,7 @@ public:
     static b2Crate* create();
 
     void PostSolveMe(b2Contact* contact, const b2ContactImpulse* impulse) override;
+    unsigned contactInterest() const override { return kPostSolveContacts; }
 
     float getExplosionThreshold() const { return explosionThreshold; }
     void setExplosionThreshold(float t) { explosionThreshold = t; }

@@ -24,6 +24,8 @@ public:
 
     // imageFile, or "b2Sprite" without one.
     std::string getName() const override;
+    // Plain pictures and props act through physics alone.
+    unsigned contactInterest() const override { return 0; }
     void visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld) override;
 
     // The first child as a sprite, or null.

@@ -77,7 +77,18 @@ RecordingObject* RecordingObject::create(b2Body* b) {
 
 void RecordingObject::BeginContact(b2Contact* contact) {
     ++beginCalls;
+    if (!contactInvolves(contact, body)) ++foreignCalls;
     GameObject::BeginContact(contact);
+}
+
+void RecordingObject::EndContact(b2Contact* contact) {
+    ++endCalls;
+    if (!contactInvolves(contact, body)) ++foreignCalls;
+}
+
+void RecordingObject::PreSolve(b2Contact* contact, const b2Manifold*) {
+    ++preSolveCalls;
+    if (!contactInvolves(contact, body)) ++foreignCalls;
 }
 
 void RecordingObject::BeginContactOnce(b2Contact*) {

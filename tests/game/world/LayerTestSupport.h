@@ -35,10 +35,15 @@ public:
     static RecordingObject* create(b2Body* body);
     void BeginContact(b2Contact* contact) override;
     void BeginContactOnce(b2Contact* contact) override;
-    void EndContact(b2Contact* contact) override { ++endCalls; }
-    void PreSolve(b2Contact*, const b2Manifold*) override { ++preSolveCalls; }
+    void EndContact(b2Contact* contact) override;
+    void PreSolve(b2Contact* contact, const b2Manifold*) override;
     void OnAfterStep() override { ++afterStepCalls; }
+    unsigned contactInterest() const override { return interest; }
 
+    // What it asks the layer for (read when it joins the layer).
+    unsigned interest = kBeginContacts | kEndContacts | kPreSolveContacts;
+    // Callbacks for contacts that did not involve its body.
+    int foreignCalls = 0;
     int beginCalls = 0;
     int onceCalls = 0;
     int endCalls = 0;

@@ -78,27 +78,37 @@ protected:
     eng::RefPtr<TestLayer> layer;
 };
 
-TEST_F(TerrainBaseLayerTest, ContactsReachEveryLiveObjectOncePerContact) {
+TEST_F(TerrainBaseLayerTest, ContactsReachOnlyTheObjectsOfTheirBodiesThatAskForThem) {
     ASSERT_NE(makeLayer({sectionScene(40.0f)}), nullptr);
-    // Two boxes falling on the ground and a finished object beside them.
+    // Two boxes falling on the ground, one that asks for no contacts, one
+    // bodiless watcher of every contact and a finished object that asked too.
     RecordingObject* a = RecordingObject::create(layer->addBox(10.0f, 1.0f));
     RecordingObject* b = RecordingObject::create(layer->addBox(14.0f, 3.0f));
+    RecordingObject* deaf = RecordingObject::create(layer->addBox(18.0f, 1.0f));
+    deaf->interest = 0;
+    RecordingObject* watcher = RecordingObject::create(nullptr);
+    watcher->interest = GameObject::kBeginContacts | GameObject::kContactsOfAnyBody;
     RecordingObject* done = RecordingObject::create(nullptr);
-    layer->addChild(a);
-    layer->addChild(b);
-    layer->addChild(done);
+    done->interest = watcher->interest;
+    for (RecordingObject* o : {a, b, deaf, watcher, done}) layer->addChild(o);
     eng::RefPtr<RecordingObject> keepDone(done);
 
     done->setState(GameObjectState::Finished);
     for (int i = 0; i < 90; ++i) layer->update(kFrame);
-    ASSERT_GE(layer->beginContacts, 2);
-    EXPECT_EQ(a->beginCalls, layer->beginContacts);
-    EXPECT_EQ(b->beginCalls, layer->beginContacts);
-    // Each body's own first contact, once.
-    EXPECT_EQ(a->onceCalls, 1);
-    EXPECT_EQ(b->onceCalls, 1);
-    EXPECT_GT(a->preSolveCalls, 0);
-    EXPECT_EQ(a->afterStepCalls, 90);
+    ASSERT_GE(layer->beginContacts, 3);
+    // Each box hears its own contacts only, the first of them once.
+    for (RecordingObject* box : {a, b}) {
+        EXPECT_GE(box->beginCalls, 1);
+        EXPECT_GT(box->preSolveCalls, 0);
+        EXPECT_EQ(box->foreignCalls, 0);
+        EXPECT_EQ(box->onceCalls, 1);
+    }
+    EXPECT_LT(a->beginCalls + b->beginCalls, layer->beginContacts);
+    EXPECT_EQ(watcher->beginCalls, layer->beginContacts);
+    EXPECT_EQ(watcher->preSolveCalls, 0);
+    EXPECT_EQ(deaf->beginCalls + deaf->preSolveCalls + deaf->endCalls, 0);
+    // Every object still has its after-step call.
+    EXPECT_EQ(deaf->afterStepCalls, 90);
     // Finished: it heard nothing, and went at the first pass.
     EXPECT_EQ(done->beginCalls, 0);
     EXPECT_EQ(done->afterStepCalls, 0);
