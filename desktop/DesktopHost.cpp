@@ -34,6 +34,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/app/AppDelegate.h"
+#include "game/data/GameSettingsSingleton.h"
 
 namespace {
 
@@ -86,6 +87,10 @@ void DesktopHost::setUpFilesAndSettings() {
     std::string dataDir = _options.dataDir.empty() ? CommandLine::defaultDataDir() : _options.dataDir;
     if (!eng::SettingsStore::getInstance()->open(dataDir))
         eng::log("tavrox: settings folder %s is unusable; progress will not be saved", dataDir.c_str());
+    // A fixed seed fixes the random levels too; without one each launch has its own.
+    if (_options.seedSet)
+        GameSettingsSingleton::getInstance()->setLaunchSeed(
+            static_cast<uint32_t>(_options.seed ^ (_options.seed >> 32)));
 }
 
 void DesktopHost::setUpAudio() {

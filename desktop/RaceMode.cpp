@@ -51,6 +51,7 @@ bool RaceMode::start() {
     eng::Scene* scene = GameLayer::scene(&screen);
     _screen.reset(screen);
     if (scene) eng::Director::getInstance()->replaceScene(scene);
+    printLevel(stdout);
     if (_options.autopilot) {
         _autopilot = std::make_unique<Autopilot>(_dispatcher);
         _autopilot->setViewSize(_viewWidth, _viewHeight);
@@ -90,6 +91,25 @@ RaceResult RaceMode::resultOf(const GameLayer& screen) const {
     r.time = screen.getRaceTime();
     r.frames = _frames;
     return r;
+}
+
+void RaceMode::printLevel(std::FILE* out) const {
+    GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
+    const LevelDef* level = catalogue->currentLevel;
+    if (!level) return;
+    std::string sections;
+    for (const auto& s : level->sections) {
+        std::string name = s->jsonfile;
+        const size_t slash = name.find_last_of('/');
+        if (slash != std::string::npos) name = name.substr(slash + 1);
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
+        sections += (sections.empty() ? "" : ",") + name;
+    }
+    std::fprintf(out, "race-level terrain=%s index=%d seed=%s sections=%s\n",
+                 catalogue->getCurrentCategory().c_str(), level->index,
+                 level->recipe ? std::to_string(level->recipe->seed).c_str() : "premade",
+                 sections.empty() ? "none" : sections.c_str());
+    std::fflush(out);
 }
 
 void RaceMode::report(std::FILE* out) const {

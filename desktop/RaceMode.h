@@ -40,6 +40,8 @@ private:
     // The race screen shown now; the screen it replaces stops being watched.
     GameLayer* currentScreen() const;
     RaceResult resultOf(const GameLayer& screen) const;
+    // race-level terrain=<key> index=<n> seed=<n|premade> sections=<scene,...>
+    void printLevel(std::FILE* out) const;
 
     eng::RefPtr<GameLayer> _screen;
     bool _over = false;

@@ -5,7 +5,8 @@ namespace eng {
 
 // The game's random draws: one 48-bit linear congruential stream
 // (X' = 0x5DEECE66D * X + 0xB mod 2^48, the drand48 family) so a seed gives
-// the same race on every platform.
+// the same race on every platform. Draws that must stand alone use a
+// RandomGenerator of their own.
 class Random {
 public:
     // Like srand48: the high 32 bits of the state are the low 32 bits of the
@@ -24,9 +25,6 @@ public:
 
     // State before any seed: the same as drand48's.
     static constexpr uint64_t kDefaultState = 0x1234ABCD330EULL;
-
-private:
-    static uint64_t next();
 };
 
 }  // namespace eng

@@ -1,10 +1,13 @@
 #include "game/data/GameSettingsSingleton.h"
 
+#include <chrono>
 #include <climits>
+#include <random>
 
 #include "engine/base/Log.h"
 #include "engine/notify/NotificationCenter.h"
 #include "engine/random/Random.h"
+#include "engine/random/RandomGenerator.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/data/CommonSettings.h"
 #include "game/data/SafeJson.h"
@@ -32,6 +35,19 @@ void requireObject(Json::Value& data, const char* file) {
     data = Json::Value();
 }
 
+// Differs from launch to launch.
+uint32_t freshSeed() {
+    uint32_t seed = static_cast<uint32_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count() * 2654435761ULL);
+    try {
+        std::random_device device;
+        seed ^= device();
+    } catch (...) {
+        // No random device here: the clock alone still differs per launch.
+    }
+    return seed;
+}
+
 }  // namespace
 
 std::unique_ptr<GameSettingsSingleton>& GameSettingsSingleton::slot() {
@@ -48,6 +64,7 @@ void GameSettingsSingleton::resetForTests() {
 }
 
 GameSettingsSingleton::GameSettingsSingleton() {
+    launchSeed = freshSeed();
     loadGameData();
     validateData();
     currentLevel = nullptr;
@@ -104,6 +121,7 @@ void GameSettingsSingleton::loadParallaxes(const Json::Value& data) {
 
 void GameSettingsSingleton::loadLevels(const Json::Value& data) {
     levels.clear();
+    levelCategories.clear();
     const Json::Value levelList = SafeJson::list(data, "levels", kGameDataFile);
     for (unsigned i = 0; i < SafeJson::listSize(levelList); ++i) {
         const Json::Value& levelData = levelList[i];
@@ -127,6 +145,7 @@ void GameSettingsSingleton::loadLevels(const Json::Value& data) {
             level->sections.push_back(std::move(section));
         }
         levels.push_back(std::move(level));
+        levelCategories.push_back(SafeJson::getString(levelData, "category"));
     }
 }
 
@@ -273,9 +292,51 @@ void GameSettingsSingleton::onInterstitialShown(int resultCode) {
 // --- level choice ---
 
 int GameSettingsSingleton::sectionCountForLevel(int levelIndex) {
-    if (levelIndex < 0) return 1;
-    const int count = levelIndex / 10 + 1;
+    if (levelIndex < 0) return 2;
+    const int count = 2 + levelIndex / 8;
     return count > kMaxRandomSections ? kMaxRandomSections : count;
+}
+
+int GameSettingsSingleton::difficultyCapForLevel(int levelIndex) {
+    if (levelIndex < 0) return kMaxDifficulty;
+    const int cap = 1 + levelIndex / 4;
+    return cap > kMaxDifficulty ? kMaxDifficulty : cap;
+}
+
+std::vector<LevelDef*> GameSettingsSingleton::premadeLevelsOf(const std::string& category) const {
+    std::vector<LevelDef*> out;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::string& own = i < levelCategories.size() ? levelCategories[i] : std::string();
+        if (own == category || (own.empty() && category == defaultCategory)) out.push_back(levels[i].get());
+    }
+    return out;
+}
+
+void GameSettingsSingleton::setLaunchSeed(uint32_t seed) {
+    if (seed == launchSeed) return;
+    launchSeed = seed;
+    // The cached random level came from the old seed.
+    if (currentLevel && currentLevel->generated) dropCurrentLevel();
+}
+
+uint32_t GameSettingsSingleton::levelSeed(uint32_t launch, const std::string& terrainKey, int levelIndex) {
+    uint64_t h = 0xCBF29CE484222325ULL;  // FNV-1a of the key
+    for (unsigned char c : terrainKey) h = (h ^ c) * 0x100000001B3ULL;
+    uint64_t x = h ^ (uint64_t(launch) << 32) ^ uint64_t(uint32_t(levelIndex));
+    // splitmix64 finaliser: nearby inputs give unrelated seeds.
+    x += 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    x ^= x >> 31;
+    return static_cast<uint32_t>(x ^ (x >> 32));
+}
+
+LevelRecipe GameSettingsSingleton::recipeFor(const std::string& terrainKey, int levelIndex) const {
+    LevelRecipe recipe;
+    recipe.terrainKey = terrainKey;
+    recipe.levelIndex = levelIndex;
+    recipe.seed = levelSeed(launchSeed, terrainKey, levelIndex);
+    return recipe;
 }
 
 LevelDef* GameSettingsSingleton::getCurrentLevel(bool next) {
@@ -300,15 +361,16 @@ LevelDef* GameSettingsSingleton::getCurrentLevel(bool next) {
 
     // The level handed out before may be a generated one: it goes now.
     dropCurrentLevel();
-    if (category == defaultCategory && static_cast<size_t>(index) < levels.size()) {
-        currentLevel = levels[static_cast<size_t>(index)].get();
+    const std::vector<LevelDef*> premade = premadeLevelsOf(category);
+    if (static_cast<size_t>(index) < premade.size()) {
+        currentLevel = premade[static_cast<size_t>(index)];
         if (category != kMixedCategory) {
             for (auto& section : currentLevel->sections) {
                 setSectionDefTerrain(category, section.get(), index);
             }
         }
     } else {
-        ownedLevel = getRandomGenLevel(sectionCountForLevel(index), category, false);
+        ownedLevel = buildRandomLevel(recipeFor(category, index));
         currentLevel = ownedLevel.get();
     }
     currentLevel->index = index;
@@ -337,34 +399,94 @@ std::unique_ptr<TerrainSectionDef> GameSettingsSingleton::makeSection(const std:
     return section;
 }
 
+namespace {
+
+// One entry of "levelTemplatesJson" as the builder sees it.
+struct TemplateChoice {
+    int index;
+    std::string jsonfile;
+    int difficulty;            // 1 .. kMaxDifficulty
+    const Json::Value* terrains;  // ids it suits; null: every terrain
+};
+
+bool suits(const TemplateChoice& t, const Json::Value* terrain) {
+    if (!t.terrains || !terrain) return true;
+    const std::string id = SafeJson::getString(*terrain, "id");
+    for (unsigned i = 0; i < t.terrains->size(); ++i) {
+        const Json::Value& v = (*t.terrains)[i];
+        if (v.isString() && v.asString() == id) return true;
+    }
+    return false;
+}
+
+// How likely a template is at a level: templates at the level's cap come
+// most often, a step below less, far below not at all.
+int weightOf(const TemplateChoice& t, int levelIndex) {
+    if (levelIndex < 0) return 1;
+    const int gap = GameSettingsSingleton::difficultyCapForLevel(levelIndex) - t.difficulty;
+    if (gap < 0) return 0;
+    const int w = 4 - gap;
+    return w > 0 ? w : 0;
+}
+
+}  // namespace
+
+std::unique_ptr<LevelDef> GameSettingsSingleton::buildRandomLevel(const LevelRecipe& recipe) const {
+    eng::RandomGenerator rng(recipe.seed);
+    const int index = recipe.levelIndex < 0 ? 0 : recipe.levelIndex;
+    auto level = assembleLevel(rng, sectionCountForLevel(index), recipe.terrainKey, index,
+                               recipe.terrainKey == kMixedCategory);
+    level->index = index;
+    level->recipe = recipe;
+    return level;
+}
+
 std::unique_ptr<LevelDef> GameSettingsSingleton::getRandomGenLevel(int sectionCount,
                                                                    const std::string& category,
                                                                    bool allowTerrainSwitch) {
-    // Template indices up to the first null entry; each is used at most once.
-    std::vector<int> pool;
+    eng::RandomGenerator rng(static_cast<uint64_t>(eng::Random::lrand48()));
+    return assembleLevel(rng, sectionCount, category, -1,
+                         category == kMixedCategory && allowTerrainSwitch);
+}
+
+std::unique_ptr<LevelDef> GameSettingsSingleton::assembleLevel(eng::RandomGenerator& rng, int sectionCount,
+                                                               const std::string& category, int levelIndex,
+                                                               bool mixTerrains) const {
+    // Template entries up to the first null one; each is used at most once.
+    std::vector<TemplateChoice> pool;
     for (unsigned i = 0; i < SafeJson::listSize(levelTemplates); ++i) {
-        if (levelTemplates[i].isNull()) break;
-        pool.push_back(static_cast<int>(i));
+        const Json::Value& entry = levelTemplates[i];
+        if (entry.isNull()) break;
+        TemplateChoice t;
+        t.index = static_cast<int>(i);
+        t.jsonfile = SafeJson::getString(entry, "jsonfile");
+        t.difficulty = SafeJson::getInt(entry, "difficulty", 1);
+        if (t.difficulty < 1) t.difficulty = 1;
+        if (t.difficulty > kMaxDifficulty) t.difficulty = kMaxDifficulty;
+        t.terrains = entry.isObject() && entry["terrains"].isArray() ? &entry["terrains"] : nullptr;
+        pool.push_back(t);
     }
 
     const int terrainCount = static_cast<int>(SafeJson::listSize(terrains));
-    int terrainIndex = -1;
     const Json::Value* terrain = nullptr;
-    if (terrainCount > 0) {
-        terrainIndex = eng::Random::randomInt(0, terrainCount - 1);
-        terrain = &terrains[static_cast<unsigned>(terrainIndex)];
-    } else {
+    if (terrainCount == 0) {
         eng::log("%s: no terrains, random sections get no ground image or background", kGameDataFile);
-    }
-    if (category != kMixedCategory) {
-        for (int i = 0; i < terrainCount; ++i) {
+    } else {
+        for (int i = 0; i < terrainCount && !mixTerrains; ++i) {
             const Json::Value& candidate = terrains[static_cast<unsigned>(i)];
-            if (SafeJson::getString(candidate, "id") == category) {
-                terrainIndex = i;
+            if (category != kMixedCategory && SafeJson::getString(candidate, "id") == category) {
                 terrain = &candidate;
-                break;
             }
         }
+        // "mixed", or a key that names no terrain: a random one.
+        if (!terrain) terrain = &terrains[static_cast<unsigned>(rng.randomInt(0, terrainCount - 1))];
+    }
+    // Mixing: the terrains in a shuffled order, one per section in turn, so
+    // every terrain shows before any repeats.
+    std::vector<int> order;
+    if (mixTerrains && terrainCount > 0) {
+        for (int i = 0; i < terrainCount; ++i) order.push_back(i);
+        for (int i = terrainCount - 1; i > 0; --i) std::swap(order[size_t(i)], order[size_t(rng.randomInt(0, i))]);
     }
 
     auto level = std::make_unique<LevelDef>();
@@ -376,36 +498,35 @@ std::unique_ptr<LevelDef> GameSettingsSingleton::getRandomGenLevel(int sectionCo
                  sectionCount, pool.size(), pool.size());
         sectionCount = static_cast<int>(pool.size());
     }
-    const int switchAt =
-        (category == kMixedCategory && allowTerrainSwitch && sectionCount > 1) ? sectionCount / 2 : -1;
 
+    std::vector<int> weights;
+    weights.reserve(pool.size());
     for (int i = 0; i < sectionCount; ++i) {
-        const int last = static_cast<int>(pool.size()) - 1;
-        int k = eng::Random::randomInt(0, last);
-        int chosen = pool[static_cast<size_t>(k)];
-        if (i == 0) {
-            // One re-draw only: two levels in a row start alike less often, not never.
-            if (chosen == lastFirstTemplate) {
-                k = eng::Random::randomInt(0, last);
-                chosen = pool[static_cast<size_t>(k)];
+        if (!order.empty()) terrain = &terrains[static_cast<unsigned>(order[size_t(i) % order.size()])];
+        // Best: the terrain's own templates at this difficulty; else any of
+        // its own; else anything left.
+        int total = 0;
+        for (int pass = 0; pass < 3 && total == 0; ++pass) {
+            weights.clear();
+            for (const TemplateChoice& t : pool) {
+                int w = 0;
+                if (pass == 0) w = suits(t, terrain) ? weightOf(t, levelIndex) : 0;
+                else if (pass == 1) w = suits(t, terrain) ? 1 : 0;
+                else w = 1;
+                weights.push_back(w);
+                total += w;
             }
-            lastFirstTemplate = chosen;
         }
-        if (i == switchAt && terrainCount > 0) {
-            int t = eng::Random::randomInt(0, terrainCount - 1);
-            for (int tries = 0; t == terrainIndex && tries < 100; ++tries) {
-                t = eng::Random::randomInt(0, terrainCount - 1);
-            }
-            terrain = &terrains[static_cast<unsigned>(t)];
-        }
-        const std::string jsonfile =
-            SafeJson::getString(levelTemplates[static_cast<unsigned>(chosen)], "jsonfile");
-        if (jsonfile.empty()) {
-            eng::log("%s: section template %d names no \"jsonfile\"", kGameDataFile, chosen);
+        int pick = rng.randomInt(0, total - 1);
+        size_t k = 0;
+        while (pick >= weights[k]) pick -= weights[k++];
+        const TemplateChoice chosen = pool[k];
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
+        if (chosen.jsonfile.empty()) {
+            eng::log("%s: section template %d names no \"jsonfile\"", kGameDataFile, chosen.index);
         }
         const int weather = terrain ? SafeJson::getInt(*terrain, "weather", 0) : 0;
-        level->sections.push_back(makeSection(jsonfile, terrain, weather));
-        pool.erase(pool.begin() + k);
+        level->sections.push_back(makeSection(chosen.jsonfile, terrain, weather));
     }
 
     // The finish section never has weather: rain or snow stops at the line.
@@ -417,7 +538,7 @@ std::unique_ptr<LevelDef> GameSettingsSingleton::getRandomGenLevel(int sectionCo
     if (finishCount == 0) {
         eng::log("%s: no finish-line templates, the random level has no finish", kGameDataFile);
     } else {
-        const int j = random(static_cast<int>(finishCount));
+        const int j = rng.randomInt(0, static_cast<int>(finishCount) - 1);
         const std::string jsonfile =
             SafeJson::getString(finishlineTemplates[static_cast<unsigned>(j)], "jsonfile");
         if (jsonfile.empty()) {

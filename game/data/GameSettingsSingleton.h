@@ -2,12 +2,14 @@
 #include <json/json.h>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/data/LevelDef.h"
+#include "game/data/LevelRecipe.h"
 #include "game/data/ParallaxsDef.h"
 #include "game/data/TerrainSectionDef.h"
 
@@ -19,6 +21,10 @@
 // Bad or missing data is logged and leaves lists empty; nothing throws.
 // JSON values kept here are arrays or null, never another type, and are cut
 // to SafeJson::kMaxListSize entries; read their elements through SafeJson.
+namespace eng {
+class RandomGenerator;
+}
+
 class GameSettingsSingleton {
 public:
     static constexpr const char* kGameDataFile = "gamedata.json";
@@ -83,30 +89,51 @@ public:
     // (only if `next`) and the level for that index is picked or built.
     // The catalogue keeps ownership.
     LevelDef* getCurrentLevel(bool next);
-    // A fresh random level: `sectionCount` ordinary sections (no template
-    // twice, so at most as many as there are templates) and a finish
-    // section, on the category's terrain ("mixed": a random one, switching
-    // half-way when allowed). Missing templates or terrains shrink it
-    // rather than fail; each shortfall is logged. `index` is left to the caller.
+    // The random level a recipe describes: the same recipe gives the same
+    // level every time, whatever else was drawn, and draws nothing from the
+    // shared stream. Its length and difficulty grow with the level index;
+    // its templates come from the terrain's own pool ("mixed": sections of
+    // every terrain). Missing templates or terrains shrink it rather than
+    // fail; each shortfall is logged. `index` and `recipe` are filled in.
+    std::unique_ptr<LevelDef> buildRandomLevel(const LevelRecipe& recipe) const;
+    // The recipe of the random level at this index of a terrain in this launch.
+    LevelRecipe recipeFor(const std::string& terrainKey, int levelIndex) const;
+    // Seed of a level: mixed from the launch seed, the terrain key and the index.
+    static uint32_t levelSeed(uint32_t launchSeed, const std::string& terrainKey, int levelIndex);
+    // Random levels of this launch derive from it. Starts fresh from the
+    // clock and the random device; a host's fixed seed replaces it.
+    void setLaunchSeed(uint32_t seed);
+    uint32_t getLaunchSeed() const { return launchSeed; }
+
+    // A random level of exactly `sectionCount` ordinary sections (benchmarks,
+    // tests), seeded by one draw of the shared stream, from every template
+    // the terrain may use whatever its difficulty; "mixed" mixes terrains
+    // only when `allowTerrainSwitch`.
     std::unique_ptr<LevelDef> getRandomGenLevel(int sectionCount, const std::string& category,
                                                 bool allowTerrainSwitch);
     // Moves the current terrain's level index on by one; the cached level stays.
     void setCurrentNextLevelIndex();
-    // Ordinary sections of a random level at this level index: one more every
-    // ten levels, at most kMaxRandomSections.
+    // Ordinary sections of a random level at this level index: grows with
+    // the index up to kMaxRandomSections.
     static int sectionCountForLevel(int levelIndex);
-    static constexpr int kMaxRandomSections = 4;
+    static constexpr int kMaxRandomSections = 5;
+    // Hardest template difficulty a level at this index may draw (1 .. kMaxDifficulty).
+    static int difficultyCapForLevel(int levelIndex);
+    static constexpr int kMaxDifficulty = 5;
+    // The premade levels of a terrain, in order: those naming it as their
+    // "category", and for the default terrain those naming none.
+    std::vector<LevelDef*> premadeLevelsOf(const std::string& category) const;
 
     LevelDef* currentLevel = nullptr;       // level handed out last; null until chosen
     std::unique_ptr<LevelDef> ownedLevel;   // holds currentLevel when it was generated
     std::vector<std::unique_ptr<LevelDef>> levels;        // premade, file order
+    std::vector<std::string> levelCategories;             // terrain of each premade level
     std::map<std::string, ParallaxsDef*> parallaxes;      // by id; null for unknown ids looked up
     Json::Value levelTemplates;       // "levelTemplatesJson": ordinary section scene files
     Json::Value finishlineTemplates;  // "finishlineTemplatesJson": closing sections
     Json::Value terrains;             // "terrains"
     Json::Value categories;           // "category" of gamedata.json: choosable terrains
     Json::Value rides;                // "category" of motoxlist.json
-    int lastFirstTemplate = -1;       // first template of the last random level
     std::string defaultCategory;      // first category costing 0 stars
     std::string defaultHeroId;        // first ride costing 0 coins
 
@@ -119,6 +146,12 @@ private:
     std::unique_ptr<TerrainSectionDef> makeSection(const std::string& jsonfile,
                                                    const Json::Value* terrain, int weather) const;
     void loadLevels(const Json::Value& data);
+    // The shared body of both random builders. `levelIndex` < 0: every
+    // template the terrain may use, equally likely.
+    std::unique_ptr<LevelDef> assembleLevel(eng::RandomGenerator& rng, int sectionCount,
+                                            const std::string& category, int levelIndex,
+                                            bool mixTerrains) const;
+    uint32_t launchSeed = 0;
 
     // Written from the host's thread, read on the main thread.
     std::atomic<bool> interstitialReady{false};

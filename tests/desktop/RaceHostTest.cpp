@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,4 +170,27 @@ TEST_F(RaceHostTest, ResultIsPrintedWhenTheGameOverDialogOpens) {
     ASSERT_NE(result, std::string::npos);
     EXPECT_GT(result, over);
     EXPECT_EQ(raceResult(out)["finished"], "1") << out;
+}
+
+// Random levels: each launch builds its own, --seed fixes them.
+TEST_F(RaceHostTest, EachLaunchHasItsOwnRandomLevelsUnlessSeeded) {
+    if (!haveRaceContent()) GTEST_SKIP() << "section scene files not there yet";
+    auto levelLine = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--headless", "--race", "--terrain", "forest", "--level", "30",
+                                         "--frames", "1", "--data-dir", data()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        EXPECT_EQ(run(args), 0) << err;
+        const size_t at = out.find("race-level ");
+        if (at == std::string::npos) return std::string();
+        return out.substr(at, out.find('\n', at) - at);
+    };
+    const std::string first = levelLine({});
+    ASSERT_NE(first.find("terrain=forest index=30 seed="), std::string::npos) << out;
+    std::set<std::string> lines = {first, levelLine({}), levelLine({})};
+    EXPECT_EQ(lines.size(), 3u) << first;
+    const std::string seeded = levelLine({"--seed", "5"});
+    EXPECT_EQ(levelLine({"--seed", "5"}), seeded);
+    EXPECT_NE(levelLine({"--seed", "6"}), seeded);
+    // Premade levels say so.
+    EXPECT_NE(levelLine({"--terrain", "meadow", "--level", "0"}).find("seed=premade"), std::string::npos) << out;
 }

@@ -1,4 +1,5 @@
 #include "engine/random/Random.h"
+#include "engine/random/RandomGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,29 @@ TEST(Random, StateCanBeSavedAndRestored) {
     Random::setState(saved);
     EXPECT_EQ(Random::drand48(), a);
     EXPECT_LT(Random::state(), uint64_t{1} << 48);
+}
+
+// A generator of its own draws the same numbers as the shared stream from the
+// same seed, and neither moves the other.
+TEST(Random, OwnGeneratorMatchesTheLcgAndLeavesTheSharedStreamAlone) {
+    for (const Expected& e : kSeeded) {
+        Random::seed(5);
+        const uint64_t shared = Random::state();
+        eng::RandomGenerator g(e.seed);
+        for (long v : e.l) EXPECT_EQ(g.lrand48(), v) << "seed " << e.seed;
+        g.seed(e.seed);
+        for (double v : e.d) EXPECT_DOUBLE_EQ(g.drand48(), v) << "seed " << e.seed;
+        EXPECT_EQ(Random::state(), shared);
+    }
+    eng::RandomGenerator a(77), b(77);
+    Random::seed(1);
+    for (int i = 0; i < 50; ++i) {
+        if (i % 3 == 0) Random::lrand48();
+        ASSERT_EQ(a.randomInt(-4, 9), b.randomInt(9, -4));
+    }
+    EXPECT_EQ(eng::RandomGenerator().state(), Random::kDefaultState);
+    EXPECT_FALSE(a.chance(0.0));
+    EXPECT_TRUE(a.chance(1.0));
 }
 
 }  // namespace

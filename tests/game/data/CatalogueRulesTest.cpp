@@ -267,7 +267,6 @@ TEST_F(CatalogueRulesTest, ChangingTerrainDropsTheCachedLevel) {
     EXPECT_EQ(g()->currentLevel, nullptr);
     ASSERT_EQ(g()->levels.size(), 2u);
     EXPECT_EQ(g()->levels[0]->sections.size(), 4u);
-    EXPECT_EQ(g()->lastFirstTemplate, -1);
 }
 
 TEST_F(CatalogueRulesTest, AdvertRequestsAndAnswers) {

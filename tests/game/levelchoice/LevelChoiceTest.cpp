@@ -150,7 +150,7 @@ TEST_F(LevelChoiceTest, DefaultTerrainRacesPremadeLevelsThenRandomOnes) {
         }
     }
     LevelDef* fourth = levelAt("meadow", 3);
-    expectWellFormed(*fourth, 1);
+    expectWellFormed(*fourth, 2);
     EXPECT_EQ(fourth->index, 3);
     EXPECT_EQ(fourth->heroId, "motoxp");
     // No premade level was changed into a generated one.
@@ -162,7 +162,7 @@ TEST_F(LevelChoiceTest, RandomLevelsGrowWithTheLevelIndex) {
     struct Case {
         int index;
         size_t sections;
-    } cases[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {29, 3}, {30, 4}, {45, 4}, {100000, 4}};
+    } cases[] = {{0, 2}, {7, 2}, {8, 3}, {15, 3}, {16, 4}, {23, 4}, {24, 5}, {45, 5}, {100000, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE("index " + std::to_string(c.index));
         LevelDef* level = levelAt("glacier", c.index);
@@ -219,77 +219,169 @@ TEST_F(LevelChoiceTest, NextLevelWalksFromPremadeIntoRandom) {
     EXPECT_EQ(common()->getCurrentLevelIndex("meadow"), 3);
 }
 
-TEST_F(LevelChoiceTest, MixedDrawsOneRandomTerrainPerLevel) {
+TEST_F(LevelChoiceTest, MixedLevelsShowEveryTerrain) {
     load(kData);
-    std::set<std::string> grounds;
-    for (uint64_t seed = 1; seed <= 30; ++seed) {
-        eng::Random::seed(seed);
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+        g()->setLaunchSeed(uint32_t(seed));
         LevelDef* level = levelAt("mixed", 25);
-        expectWellFormed(*level, 3);
-        const std::string ground = level->sections[0]->imgfile;
-        for (const auto& s : level->sections) EXPECT_EQ(s->imgfile, ground);
-        grounds.insert(ground);
+        expectWellFormed(*level, 5);
+        std::set<std::string> firstThree;
+        for (size_t i = 0; i < 3; ++i) firstThree.insert(level->sections[i]->imgfile);
+        EXPECT_EQ(firstThree.size(), 3u) << "seed " << seed;
+        // The finish section stays on the last section's terrain.
+        EXPECT_EQ(level->sections[5]->imgfile, level->sections[4]->imgfile);
     }
-    EXPECT_EQ(grounds.size(), 3u);
-}
-
-TEST_F(LevelChoiceTest, MixedWithSwitchMovesLaterSectionsToAnotherTerrain) {
-    load(kData);
-    for (uint64_t seed = 1; seed <= 20; ++seed) {
-        eng::Random::seed(seed);
-        auto level = g()->getRandomGenLevel(3, "mixed", true);
-        expectWellFormed(*level, 3);
-        const auto& s = level->sections;
-        EXPECT_NE(s[1]->imgfile, s[0]->imgfile);
-        EXPECT_EQ(s[2]->imgfile, s[1]->imgfile);
-        EXPECT_EQ(s[3]->imgfile, s[1]->imgfile);
-    }
-    // Without the switch, or on a named terrain, there is none.
+    // A fixed section count without the switch keeps one terrain; a named
+    // terrain never mixes.
     auto plain = g()->getRandomGenLevel(3, "mixed", false);
     for (const auto& s : plain->sections) EXPECT_EQ(s->imgfile, plain->sections[0]->imgfile);
     auto named = g()->getRandomGenLevel(3, "forest", true);
     for (const auto& s : named->sections) EXPECT_EQ(s->imgfile, "ground/forest.png");
 }
 
-TEST_F(LevelChoiceTest, FirstSectionAvoidsTheLastLevelsFirstTemplate) {
+namespace {
+std::string filesOf(const LevelDef& level) {
+    std::string all;
+    for (const auto& s : level.sections) all += s->jsonfile + ":" + s->imgfile + " ";
+    return all;
+}
+}  // namespace
+
+// A recipe alone decides the level: the shared stream neither changes it
+// nor is moved by it.
+TEST_F(LevelChoiceTest, RecipeBuildsTheSameLevelWhateverWasDrawnBefore) {
     load(kData);
-    auto level = g()->getRandomGenLevel(1, "forest", false);
-    EXPECT_EQ(g()->lastFirstTemplate, templateOf(*level->sections[0]));
+    const LevelRecipe recipe{"mixed", 30, 12345u};
+    eng::Random::seed(1);
+    auto first = g()->buildRandomLevel(recipe);
+    eng::Random::seed(999);
+    eng::Random::lrand48();
+    const uint64_t shared = eng::Random::state();
+    auto second = g()->buildRandomLevel(recipe);
+    EXPECT_EQ(eng::Random::state(), shared);
+    EXPECT_EQ(filesOf(*first), filesOf(*second));
+    ASSERT_TRUE(second->recipe.has_value());
+    EXPECT_EQ(*second->recipe, recipe);
+    EXPECT_EQ(second->index, 30);
+    EXPECT_TRUE(second->generated);
 
-    // Two templates: without the re-draw template 0 would start half the
-    // levels; with one re-draw it starts a quarter of them.
-    load(R"({"terrains": [{"id": "forest"}],
-             "levelTemplatesJson": [{"jsonfile": "t0.json"}, {"jsonfile": "t1.json"}],
-             "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}]})");
-    int zeroFirst = 0;
-    const int trials = 800;
-    for (int i = 0; i < trials; ++i) {
-        g()->lastFirstTemplate = 0;
-        if (templateOf(*g()->getRandomGenLevel(1, "forest", false)->sections[0]) == 0) ++zeroFirst;
+    // Other seeds give other levels.
+    std::set<std::string> seen;
+    for (uint32_t seed = 1; seed <= 12; ++seed) seen.insert(filesOf(*g()->buildRandomLevel({"forest", 30, seed})));
+    EXPECT_GT(seen.size(), 6u);
+
+    // Premade levels carry no recipe; handed-out random ones carry theirs.
+    EXPECT_FALSE(levelAt("meadow", 0)->recipe.has_value());
+    LevelDef* random = levelAt("glacier", 9);
+    ASSERT_TRUE(random->recipe.has_value());
+    EXPECT_EQ(*random->recipe, g()->recipeFor("glacier", 9));
+    EXPECT_EQ(filesOf(*random), filesOf(*g()->buildRandomLevel(g()->recipeFor("glacier", 9))));
+}
+
+TEST_F(LevelChoiceTest, LaunchSeedDecidesTheRandomLevels) {
+    load(kData);
+    // Each start draws its own launch seed.
+    const uint32_t before = g()->getLaunchSeed();
+    load(kData);
+    EXPECT_NE(g()->getLaunchSeed(), before);
+
+    auto levelsOf = [&](uint32_t launch) {
+        g()->setLaunchSeed(launch);
+        std::string all;
+        for (int index = 20; index < 26; ++index) all += filesOf(*levelAt("forest", index)) + "|";
+        return all;
+    };
+    const std::string a = levelsOf(1);
+    EXPECT_EQ(levelsOf(1), a);
+    EXPECT_NE(levelsOf(2), a);
+
+    // A new seed drops the cached random level built from the old one.
+    g()->setLaunchSeed(3);
+    LevelDef* cached = levelAt("forest", 20);
+    const LevelRecipe old = *cached->recipe;
+    g()->setLaunchSeed(4);
+    LevelDef* fresh = g()->getCurrentLevel(false);
+    ASSERT_TRUE(fresh->recipe.has_value());
+    EXPECT_NE(fresh->recipe->seed, old.seed);
+
+    // Seeds differ by terrain and by index.
+    EXPECT_NE(GameSettingsSingleton::levelSeed(7, "forest", 5), GameSettingsSingleton::levelSeed(7, "glacier", 5));
+    EXPECT_NE(GameSettingsSingleton::levelSeed(7, "forest", 5), GameSettingsSingleton::levelSeed(7, "forest", 6));
+    EXPECT_NE(GameSettingsSingleton::levelSeed(7, "forest", 5), GameSettingsSingleton::levelSeed(8, "forest", 5));
+}
+
+// Templates name the terrains they suit and how hard they are: a terrain
+// draws from its own pool, and harder templates come with higher indices.
+TEST_F(LevelChoiceTest, TerrainPoolsAndDifficultyShapeRandomLevels) {
+    load(R"({
+      "terrains": [{"id": "forest", "imgfile": "f.png"}, {"id": "glacier", "imgfile": "g.png"}],
+      "levelTemplatesJson": [
+        {"jsonfile": "t0.json", "difficulty": 1},
+        {"jsonfile": "t1.json", "difficulty": 1, "terrains": ["glacier"]},
+        {"jsonfile": "t2.json", "difficulty": 2, "terrains": ["forest"]},
+        {"jsonfile": "t3.json", "difficulty": 3},
+        {"jsonfile": "t4.json", "difficulty": 5, "terrains": ["forest", "glacier"]},
+        {"jsonfile": "t5.json", "difficulty": 5},
+        {"jsonfile": "t6.json", "difficulty": 9}
+      ],
+      "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}],
+      "category": [{"key": "forest", "cost": {"stars": 0}}, {"key": "glacier", "cost": {"stars": 1}}]
+    })");
+    auto templateNo = [](const TerrainSectionDef& s) { return s.jsonfile[1] - '0'; };
+    int lateStartsOnThree = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        // Early: only difficulty 1, the glacier-only one never in the forest.
+        auto early = g()->buildRandomLevel({"forest", 0, seed});
+        ASSERT_EQ(early->sections.size(), 3u);
+        EXPECT_EQ(templateNo(*early->sections[0]), 0);
+        EXPECT_NE(templateNo(*early->sections[1]), 1) << "glacier template in the forest";
+        // Late: difficulty 3 and up while they last (above the top counts
+        // as the top), the top ones most often; the forest's never.
+        auto late = g()->buildRandomLevel({"glacier", 40, seed});
+        ASSERT_EQ(late->sections.size(), 6u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_GE(templateNo(*late->sections[i]), 3) << "seed " << seed << " section " << i;
+        }
+        for (size_t i = 0; i < 5; ++i) EXPECT_NE(templateNo(*late->sections[i]), 2);
+        if (templateNo(*late->sections[0]) == 3) ++lateStartsOnThree;
     }
-    EXPECT_GT(zeroFirst, trials / 8);
-    EXPECT_LT(zeroFirst, trials * 3 / 8);
+    EXPECT_LT(lateStartsOnThree, 10);
+}
 
-    // One template: the re-draw can only give it again.
-    load(R"({"terrains": [{"id": "forest"}], "levelTemplatesJson": [{"jsonfile": "t0.json"}],
-             "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}]})");
-    g()->lastFirstTemplate = 0;
-    auto only = g()->getRandomGenLevel(1, "forest", false);
-    EXPECT_EQ(only->sections[0]->jsonfile, "t0.json");
+// Premade levels belong to the terrain they name; those naming none to the
+// default terrain.
+TEST_F(LevelChoiceTest, EachTerrainRacesItsOwnPremadeLevels) {
+    load(R"({
+      "terrains": [{"id": "meadow", "imgfile": "m.png"}, {"id": "forest", "imgfile": "f.png"}],
+      "levels": [
+        {"sections": [{"jsonfile": "m0.json"}, {"jsonfile": "fin0.json"}]},
+        {"category": "forest", "sections": [{"jsonfile": "f0.json"}, {"jsonfile": "fin0.json"}]},
+        {"sections": [{"jsonfile": "m1.json"}, {"jsonfile": "fin0.json"}]},
+        {"category": "forest", "sections": [{"jsonfile": "f1.json"}, {"jsonfile": "fin0.json"}]}
+      ],
+      "levelTemplatesJson": [{"jsonfile": "t0.json"}, {"jsonfile": "t1.json"}, {"jsonfile": "t2.json"}],
+      "finishlineTemplatesJson": [{"jsonfile": "fin0.json"}],
+      "category": [{"key": "meadow", "cost": {"stars": 0}}, {"key": "forest", "cost": {"stars": 5}}]
+    })");
+    const char* meadow[] = {"m0.json", "m1.json"};
+    const char* forest[] = {"f0.json", "f1.json"};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(levelAt("meadow", i)->sections[0]->jsonfile, meadow[i]);
+        LevelDef* f = levelAt("forest", i);
+        EXPECT_EQ(f->sections[0]->jsonfile, forest[i]);
+        EXPECT_EQ(f->sections[0]->imgfile, "f.png");
+        EXPECT_EQ(f->index, i);
+    }
+    EXPECT_TRUE(levelAt("forest", 2)->generated);
+    EXPECT_TRUE(levelAt("meadow", 2)->generated);
 }
 
 TEST_F(LevelChoiceTest, SameSeedSameLevel) {
     load(kData);
-    auto files = [](const LevelDef& level) {
-        std::string all;
-        for (const auto& s : level.sections) all += s->jsonfile + s->imgfile + " ";
-        return all;
-    };
     eng::Random::seed(42);
-    const std::string a = files(*g()->getRandomGenLevel(4, "mixed", true));
-    g()->lastFirstTemplate = -1;
+    const std::string a = filesOf(*g()->getRandomGenLevel(4, "mixed", true));
     eng::Random::seed(42);
-    EXPECT_EQ(files(*g()->getRandomGenLevel(4, "mixed", true)), a);
+    EXPECT_EQ(filesOf(*g()->getRandomGenLevel(4, "mixed", true)), a);
 }
 
 // Data short of what a random level needs: it shrinks to what exists.
@@ -357,7 +449,7 @@ TEST_F(LevelChoiceTest, DamagedStoredIndexRacesTheFirstLevel) {
     EXPECT_EQ(level, g()->levels[0].get());
     EXPECT_EQ(level->index, 0);
     EXPECT_TRUE(logged("negative"));
-    expectWellFormed(*levelAt("forest", -1), 1);
+    expectWellFormed(*levelAt("forest", -1), 2);
 }
 
 TEST_F(LevelChoiceTest, UnknownBackgroundGivesNoParallax) {
