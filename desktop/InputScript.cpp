@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -11,11 +13,33 @@
 
 namespace {
 
+// Every character the word splitter treats as a space, so that a line of only
+// such characters counts as blank and never reaches the splitter empty.
+constexpr const char* kSpaces = " \t\r\f\v";
+
 std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) words.push_back(w);
+    std::size_t at = line.find_first_not_of(kSpaces);
+    while (at != std::string::npos) {
+        std::size_t end = line.find_first_of(kSpaces, at);
+        words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? end : line.find_first_not_of(kSpaces, end);
+    }
     return words;
+}
+
+// A line or word as it goes into a message: a hostile file's 10 MB line is
+// shown by its start and its length, not echoed whole.
+std::string shown(const std::string& text) {
+    constexpr std::size_t kShown = 80;
+    if (text.size() <= kShown) return text;
+    return text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+// A word repeated inside the reason only when it is short; the line itself
+// follows the reason anyway.
+std::string quoted(const std::string& word) {
+    return word.size() <= 32 ? " '" + word + "'" : std::string();
 }
 
 bool keyFromName(const std::string& name, ScriptEvent::Key& key) {
@@ -59,14 +83,34 @@ SDL_Event keyEvent(ScriptEvent::Key key, bool down) {
 }  // namespace
 
 bool InputScript::loadFile(const std::string& path) {
+    // Only a regular file of bounded size: a directory would read as empty,
+    // /dev/zero or a FIFO as endless.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        _error = "cannot read input file '" + path + "'";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        _error = "input file '" + path + "' is not a regular file";
+        return false;
+    }
+    if (st.st_size > kMaxFileBytes) {
+        _error = "input file '" + path + "' is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         _error = "cannot read input file '" + path + "'";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    std::string text(std::size_t(kMaxFileBytes) + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(std::size_t(in.gcount()));
+    if (text.size() > std::size_t(kMaxFileBytes)) {  // grew while we read it
+        _error = "input file '" + path + "' is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+        return false;
+    }
+    return parse(text, path);
 }
 
 bool InputScript::parse(const std::string& text, const std::string& sourceName) {
@@ -78,12 +122,12 @@ bool InputScript::parse(const std::string& text, const std::string& sourceName) 
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        auto first = line.find_first_not_of(" \t");
+        auto first = line.find_first_not_of(kSpaces);
         if (first == std::string::npos || line[first] == '#') continue;
         ScriptEvent event;
         std::string why;
         if (!parseLine(line, lineNumber, event, why)) {
-            _error = sourceName + ":" + std::to_string(lineNumber) + ": " + why + ": '" + line + "'";
+            _error = sourceName + ":" + std::to_string(lineNumber) + ": " + why + ": '" + shown(line) + "'";
             _events.clear();
             return false;
         }
@@ -98,6 +142,10 @@ bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent
                             std::string& why) const {
     std::vector<std::string> w = splitWords(line);
     out.line = lineNumber;
+    if (w.empty()) {
+        why = "blank line";
+        return false;
+    }
     if (!TextNumbers::toInt64(w[0], out.frame) || out.frame < 0) {
         why = "frame must be a non-negative integer";
         return false;
@@ -109,7 +157,7 @@ bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent
     const std::string& verb = w[1];
     auto wantArgs = [&](std::size_t n) {
         if (w.size() == n + 2) return true;
-        why = "'" + verb + "' takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
+        why = "'" + shown(verb) + "' takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
         return false;
     };
     if (verb == "touch-down" || verb == "touch-move" || verb == "touch-up") {
@@ -135,7 +183,7 @@ bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent
                    : verb == "key-down" ? ScriptEvent::Kind::KeyDown
                                         : ScriptEvent::Kind::KeyUp;
         if (!keyFromName(w[2], out.key)) {
-            why = "unknown key '" + w[2] + "' (back, left, right, up, down)";
+            why = "unknown key" + quoted(w[2]) + " (back, left, right, up, down)";
             return false;
         }
         return true;
@@ -149,7 +197,7 @@ bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent
         }
         return true;
     }
-    why = "unknown event '" + verb + "'";
+    why = "unknown event" + quoted(verb);
     return false;
 }
 

@@ -18,6 +18,7 @@ class InputScript {
 public:
     static constexpr int kMaxTouchId = 1000;
     static constexpr float kMaxTilt = 10.f;  // g
+    static constexpr long long kMaxFileBytes = 16ll << 20;  // hours of input at 60 frames a second
 
     // False on the first malformed line; error() names the line.
     bool parse(const std::string& text, const std::string& sourceName = "input");

@@ -78,3 +78,37 @@ TEST(InputScriptTest, MissingFileIsAnError) {
     EXPECT_FALSE(script.loadFile("/nonexistent/dir/input.txt"));
     EXPECT_NE(script.error().find("/nonexistent/dir/input.txt"), std::string::npos);
 }
+
+TEST(InputScriptTest, LinesOfOnlyOtherSpaceCharactersAreBlank) {
+    // The splitter treats \f \v \r as spaces, so the blank-line test must too.
+    for (const char* line : {"\f", "\v", "\r\r", " \f\t\v ", "\r \r"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(line)));
+        InputScript script;
+        ASSERT_TRUE(script.parse(std::string("1 key back\n") + line + "\n2\fkey\vleft\n")) << script.error();
+        ASSERT_EQ(script.events().size(), 2u);
+        EXPECT_EQ(script.events()[1].key, ScriptEvent::Key::Left);
+    }
+}
+
+TEST(InputScriptTest, EndlessOrNonRegularFilesAreRefused) {
+    for (const char* path : {"/dev/zero", "/dev/urandom", "/tmp"}) {
+        SCOPED_TRACE(path);
+        InputScript script;
+        EXPECT_FALSE(script.loadFile(path));
+        EXPECT_NE(script.error().find(path), std::string::npos) << script.error();
+        EXPECT_TRUE(script.events().empty());
+    }
+}
+
+TEST(InputScriptTest, AHugeBadLineIsShownOnceAndShort) {
+    std::string word(10 << 20, 'z');
+    for (const std::string& line : {"5 " + word, "5 key " + word, word}) {
+        InputScript script;
+        EXPECT_FALSE(script.parse(line + "\n"));
+        EXPECT_LT(script.error().size(), 400u);
+        const std::string start(40, 'z');
+        auto first = script.error().find(start);
+        ASSERT_NE(first, std::string::npos) << script.error();
+        EXPECT_EQ(script.error().find(start, first + 80), std::string::npos) << script.error();
+    }
+}
