@@ -1,14 +1,19 @@
 #include "engine/settings/SettingsStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
@@ -17,8 +22,17 @@ namespace eng {
 
 namespace {
 
-// A real store is a few kilobytes; anything this big is not ours.
-constexpr std::size_t kMaxStoreBytes = 4u * 1024u * 1024u;
+// Numbers the temp files of this process apart from each other.
+std::atomic<unsigned long> gTempCounter{0};
+
+// The pid in "settings.json.tmp-<pid>-<n>", or 0 when the name is not one.
+long tempFileOwner(const std::string& name) {
+    const std::string prefix = std::string(SettingsStore::kTempFilePrefix) + "-";
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    char* end = nullptr;
+    long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    return end && *end == '-' && pid > 0 ? pid : 0;
+}
 
 bool pathExists(const std::string& path) {
     struct stat st {};
@@ -60,43 +74,97 @@ bool SettingsStore::open(const std::string& directory) {
                  std::strerror(errno));
         return false;
     }
-    _directory = directory;
     std::string base = directory.back() == '/' ? directory : directory + "/";
+    _directory.clear();
     _filePath = base + kFileName;
-    _tempPath = base + kTempFileName;
-    // A temp file left behind is a flush that was cut short; the real file
-    // still holds the last complete store.
-    if (pathExists(_tempPath)) {
-        if (::unlink(_tempPath.c_str()) == 0) {
-            eng::log("settings: removed an unfinished %s", _tempPath.c_str());
-        } else {
-            eng::log("settings: cannot remove %s: %s", _tempPath.c_str(), std::strerror(errno));
-        }
+    removeStaleTempFiles(base);
+    if (load() == Loaded::Unreadable) {
+        _filePath.clear();
+        return false;
     }
-    load();
+    _directory = directory;
     _dirty = true;
     return true;
 }
 
-void SettingsStore::load() {
+void SettingsStore::removeStaleTempFiles(const std::string& base) {
+    // A temp file left behind is a flush that was cut short (its game was
+    // killed); the real file still holds the last complete store. Temp files
+    // of games still running are theirs to rename.
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const long owner = tempFileOwner(name);
+        const bool dead = owner > 0 && ::kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH;
+        if (name == kTempFilePrefix || dead) stale.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        const std::string path = base + name;
+        if (::unlink(path.c_str()) == 0) {
+            eng::log("settings: removed an unfinished %s", path.c_str());
+        } else {
+            eng::log("settings: cannot remove %s: %s", path.c_str(), std::strerror(errno));
+        }
+    }
+}
+
+std::string SettingsStore::nextTempPath() const {
+    return _filePath.substr(0, _filePath.size() - std::strlen(kFileName)) + kTempFilePrefix + "-" +
+           std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(++gTempCounter);
+}
+
+SettingsStore::Loaded SettingsStore::load() {
     _values.clear();
-    if (!pathExists(_filePath)) return;  // first run
+    if (!pathExists(_filePath)) return Loaded::Ok;  // first run
     struct stat st {};
     if (::stat(_filePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         moveAside("not a regular file");
-        return;
+        return Loaded::Ok;
     }
-    if (static_cast<unsigned long long>(st.st_size) > kMaxStoreBytes) {
+    if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
         moveAside("too large");
-        return;
+        return Loaded::Ok;
+    }
+    // A file we cannot read may be perfectly good (a permission slip, a disk
+    // that comes back): never move it or write over it.
+    auto unreadable = [&](const char* what) {
+        eng::log("settings: cannot %s %s (%s); it is left untouched and this run keeps its settings "
+                 "in memory only",
+                 what, _filePath.c_str(), std::strerror(errno));
+        _values.clear();
+        return Loaded::Unreadable;
+    };
+    const int fd = _ops.open(_filePath.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (errno == ENOENT) return Loaded::Ok;  // gone since the check
+        return unreadable("open");
     }
     std::string text;
-    if (!FileUtils::readWholeFile(_filePath, text, kMaxStoreBytes)) {
-        moveAside("unreadable");
-        return;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = _ops.read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int savedErrno = errno;
+            _ops.close(fd);
+            errno = savedErrno;
+            return unreadable("read");
+        }
+        if (n == 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > kMaxFileBytes) break;  // grew while we read it
+    }
+    _ops.close(fd);
+    if (text.size() > kMaxFileBytes) {
+        moveAside("too large");
+        return Loaded::Ok;
     }
     std::string reason;
     if (!SettingsCodec::decode(text, _values, reason)) moveAside(reason);
+    return Loaded::Ok;
 }
 
 void SettingsStore::moveAside(const std::string& reason) {
@@ -198,10 +266,18 @@ bool SettingsStore::flush() {
         eng::log("settings: cannot serialise the store: %s", e.what());
         return false;
     }
+    // Never write what the next start would refuse to read.
+    if (text.size() > kMaxFileBytes) {
+        eng::log("settings: the store has grown to %zu bytes, over the limit of %zu; not written, "
+                 "the previous store is kept",
+                 text.size(), kMaxFileBytes);
+        return false;
+    }
 
-    int fd = _ops.open(_tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const std::string tempPath = nextTempPath();
+    int fd = _ops.open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        eng::log("settings: cannot create %s: %s", _tempPath.c_str(), std::strerror(errno));
+        eng::log("settings: cannot create %s: %s", tempPath.c_str(), std::strerror(errno));
         return false;
     }
     const char* failed = nullptr;
@@ -212,13 +288,13 @@ bool SettingsStore::flush() {
         failed = "close";
         savedErrno = errno;
     }
-    if (!failed && _ops.rename(_tempPath.c_str(), _filePath.c_str()) != 0) {
+    if (!failed && _ops.rename(tempPath.c_str(), _filePath.c_str()) != 0) {
         failed = "rename";
         savedErrno = errno;
     }
     if (failed) {
-        ::unlink(_tempPath.c_str());
-        eng::log("settings: %s of %s failed (%s); the previous store is kept", failed, _tempPath.c_str(),
+        ::unlink(tempPath.c_str());
+        eng::log("settings: %s of %s failed (%s); the previous store is kept", failed, tempPath.c_str(),
                  std::strerror(savedErrno));
         return false;
     }
@@ -242,7 +318,6 @@ void SettingsStore::resetForTests() {
     _values.clear();
     _directory.clear();
     _filePath.clear();
-    _tempPath.clear();
     _dirty = false;
 }
 

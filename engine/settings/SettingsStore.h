@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "engine/settings/SettingsCodec.h"
@@ -11,7 +12,9 @@ namespace eng {
 // whole and atomically by flush() (temp file, fsync, rename, fsync of the
 // folder), so a kill at any moment leaves the old or the new store. A damaged
 // file is moved aside ("settings.json.damaged-<unix time>"), logged once, and
-// the store starts from defaults.
+// the store starts from defaults. A file that cannot be read at all
+// (permission, I/O error) is not damaged: it is left untouched and the store
+// stays in memory, so this run never overwrites it.
 class SettingsStore {
 public:
     static SettingsStore* getInstance();
@@ -23,7 +26,7 @@ public:
 
     // Creates the directory if needed (mkdir -p) and loads its store,
     // replacing the in-memory values. False (logged) when the directory is
-    // unusable; the store then stays in memory.
+    // unusable or its store cannot be read; the store then stays in memory.
     bool open(const std::string& directory);
     bool isOpen() const { return !_directory.empty(); }
     const std::string& getFilePath() const { return _filePath; }
@@ -45,7 +48,8 @@ public:
 
     // Writes the store if anything changed since the last good flush (the
     // first flush after open always writes). True without a file. On failure
-    // logs, returns false and leaves the previous file intact.
+    // (including a store grown past kMaxFileBytes) logs, returns false and
+    // leaves the previous file intact.
     bool flush();
 
     // Back to an empty in-memory store with the POSIX file calls.
@@ -53,11 +57,19 @@ public:
     void setFileOps(const SettingsFileOps& ops) { _ops = ops; }
 
     static constexpr const char* kFileName = "settings.json";
-    static constexpr const char* kTempFileName = "settings.json.tmp";
+    // Temp files are "settings.json.tmp-<pid>-<n>": two games sharing a folder
+    // never write or rename each other's.
+    static constexpr const char* kTempFilePrefix = "settings.json.tmp";
+    // A real store is a few kilobytes; the one limit for reading and writing.
+    static constexpr std::size_t kMaxFileBytes = 4u * 1024u * 1024u;
 
 private:
+    enum class Loaded { Ok, Unreadable };
+
     void set(const std::string& key, SettingsValue value);
-    void load();
+    Loaded load();
+    void removeStaleTempFiles(const std::string& base);
+    std::string nextTempPath() const;
     void moveAside(const std::string& reason);
     bool writeAll(int fd, const std::string& data);
 
@@ -65,7 +77,6 @@ private:
     SettingsValues _values;
     std::string _directory;
     std::string _filePath;
-    std::string _tempPath;
     bool _dirty = false;
 };
 

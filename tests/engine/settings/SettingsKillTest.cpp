@@ -1,6 +1,7 @@
 // A writer process is killed with SIGKILL at random moments, over and over;
 // every time, a fresh store must load either the old or the new values, all
 // from the same flush, and never an older flush than before.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -143,8 +144,12 @@ TEST(SettingsKill, StoreSurvivesWritersKilledAtRandomMoments) {
         advances += r.advances;
         // Only the store remains once a fresh store has opened the folder.
         std::string dir = base + "/w" + std::to_string(w);
-        struct stat st {};
-        EXPECT_NE(stat((dir + "/settings.json.tmp").c_str(), &st), 0);
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                EXPECT_NE(std::string(e->d_name).rfind("settings.json.tmp", 0), 0u) << e->d_name;
+            }
+            closedir(d);
+        }
     }
     std::system(("rm -rf '" + base + "'").c_str());
     EXPECT_GE(kills, 1000);

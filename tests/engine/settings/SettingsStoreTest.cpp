@@ -1,6 +1,8 @@
 #include "engine/settings/SettingsStore.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +16,9 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -216,11 +220,114 @@ TEST_F(SettingsStoreTest, StaleTempFileIsRemovedAtOpen) {
         s.setIntegerForKey("k", 5);
         s.flush();
     }
+    // A temp file of a game that was killed (its pid is gone) and one of the
+    // old single-name scheme are stale; one of a game still running is not.
+    pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0);
+    const std::string dead = "settings.json.tmp-" + std::to_string(child) + "-1";
+    const std::string live = "settings.json.tmp-" + std::to_string(getpid()) + "-999999";
     writeFile(dir + "/settings.json.tmp", "{\"format\":1,\"val");
+    writeFile(dir + "/" + dead, "{\"format\":1,\"val");
+    writeFile(dir + "/" + live, "{\"format\":1,\"val");
     eng::SettingsStore s;
     ASSERT_TRUE(s.open(dir));
     EXPECT_EQ(s.getIntegerForKey("k"), 5);
+    EXPECT_EQ(listDir(dir), (std::vector<std::string>{"settings.json", live}));
+}
+
+// Two games on one folder: the first game's flush is interrupted, after its
+// write, by the second game's whole flush.
+eng::SettingsStore* gOtherGame = nullptr;
+ssize_t writeThenLetTheOtherGameFlush(int fd, const void* data, size_t size) {
+    ssize_t n = ::write(fd, data, size);
+    if (eng::SettingsStore* other = std::exchange(gOtherGame, nullptr)) {
+        EXPECT_TRUE(other->flush());
+    }
+    return n;
+}
+
+TEST_F(SettingsStoreTest, TwoGamesOnOneFolderNeverShareATempFile) {
+    eng::SettingsStore second;
+    ASSERT_TRUE(second.open(dir));
+    second.setIntegerForKey("coins", 2);
+    eng::SettingsFileOps ops = eng::SettingsFileOps::posix();
+    ops.write = writeThenLetTheOtherGameFlush;
+    eng::SettingsStore first(ops);
+    ASSERT_TRUE(first.open(dir));
+    first.setIntegerForKey("coins", 1);
+    gOtherGame = &second;
+    EXPECT_TRUE(first.flush());
+    EXPECT_EQ(gOtherGame, nullptr);
+    eng::SettingsStore reader;
+    reader.open(dir);
+    EXPECT_EQ(reader.getIntegerForKey("coins"), 1) << "the later rename wins, both went through";
     EXPECT_EQ(listDir(dir), std::vector<std::string>{"settings.json"});
+}
+
+int gReadErrno = 0;
+int openFailingForReading(const char* path, int flags, mode_t mode) {
+    if (!(flags & O_CREAT) && !(flags & O_DIRECTORY) && gReadErrno == EACCES) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::open(path, flags, mode);
+}
+ssize_t failingRead(int fd, void* data, size_t size) {
+    if (gReadErrno == EIO) {
+        errno = EIO;
+        return -1;
+    }
+    return ::read(fd, data, size);
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeReadIsLeftUntouched) {
+    {
+        eng::SettingsStore s;
+        s.open(dir);
+        s.setIntegerForKey("coins", 500);
+        ASSERT_TRUE(s.flush());
+    }
+    const std::string before = readFile(file);
+    for (int error : {EACCES, EIO}) {
+        SCOPED_TRACE(std::strerror(error));
+        eng::SettingsFileOps ops = eng::SettingsFileOps::posix();
+        ops.open = openFailingForReading;
+        ops.read = failingRead;
+        gReadErrno = error;
+        logs.clear();
+        eng::SettingsStore s(ops);
+        EXPECT_FALSE(s.open(dir));
+        gReadErrno = 0;
+        EXPECT_EQ(countLogs("left untouched"), 1) << (logs.empty() ? "" : logs[0]);
+        EXPECT_FALSE(s.hasKey("coins"));
+        // The game goes on from memory; nothing it does reaches the file.
+        s.setIntegerForKey("coins", 7);
+        EXPECT_EQ(s.getIntegerForKey("coins"), 7);
+        s.flush();
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(listDir(dir), std::vector<std::string>{"settings.json"});
+    }
+}
+
+TEST_F(SettingsStoreTest, WritingRefusesWhatReadingWouldRefuse) {
+    eng::SettingsStore s;
+    ASSERT_TRUE(s.open(dir));
+    s.setIntegerForKey("coins", 10);
+    ASSERT_TRUE(s.flush());
+    const std::string before = readFile(file);
+    s.setStringForKey("huge", std::string(eng::SettingsStore::kMaxFileBytes, 'x'));
+    logs.clear();
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(countLogs("over the limit"), 1);
+    EXPECT_EQ(readFile(file), before);
+    // Just under the limit is written and read back.
+    s.setStringForKey("huge", std::string(eng::SettingsStore::kMaxFileBytes - 200, 'x'));
+    ASSERT_TRUE(s.flush());
+    eng::SettingsStore reader;
+    reader.open(dir);
+    EXPECT_EQ(reader.getStringForKey("huge").size(), eng::SettingsStore::kMaxFileBytes - 200);
 }
 
 TEST_F(SettingsStoreTest, DamagedFilesAreMovedAsideAndDefaultsUsed) {
@@ -316,7 +423,8 @@ int failingRename(const char*, const char*) {
     errno = EXDEV;
     return -1;
 }
-int failingOpen(const char*, int, mode_t) {
+int failingOpen(const char* path, int flags, mode_t mode) {
+    if (!(flags & O_CREAT)) return ::open(path, flags, mode);  // reading still works
     errno = EACCES;
     return -1;
 }
