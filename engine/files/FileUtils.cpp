@@ -80,6 +80,8 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     _searchPaths.clear();
+    _realRoots.clear();
+    ++_searchPathsVersion;
     for (auto& p : paths) addSearchPath(p);
 }
 
@@ -93,6 +95,8 @@ void FileUtils::addSearchPath(const std::string& dir) {
         return;
     }
     _searchPaths.push_back(dir);
+    _realRoots.emplace_back();
+    ++_searchPathsVersion;
 }
 
 std::string FileUtils::assetsRoot() const { return _searchPaths.empty() ? std::string() : _searchPaths.front(); }
@@ -116,10 +120,13 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
         eng::log("files: refused file name '%s' (leaves the asset folders)", name.c_str());
         return {};
     }
-    for (const std::string& root : _searchPaths) {
+    for (std::size_t i = 0; i < _searchPaths.size(); ++i) {
+        const std::string& root = _searchPaths[i];
         std::string path = joinPath(root, name);
         if (!isRegularFile(path)) continue;
-        std::string realRoot = canonical(root), realPath = canonical(path);
+        std::string& realRoot = _realRoots[i];
+        if (realRoot.empty()) realRoot = canonical(root);
+        std::string realPath = canonical(path);
         if (realRoot.empty() || realPath.empty() || !isInside(realPath, realRoot)) {
             eng::log("files: refused '%s': it resolves outside %s", name.c_str(), root.c_str());
             continue;

@@ -23,6 +23,8 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
     // The first root ("" when none is set).
     std::string assetsRoot() const;
+    // Changes whenever the roots change: caches of resolved names key on it.
+    unsigned getSearchPathsVersion() const { return _searchPathsVersion; }
 
     // Path of the first regular file called `name` under a root; "" when it is
     // missing or the name is refused.
@@ -49,6 +51,9 @@ public:
 
 private:
     std::vector<std::string> _searchPaths;
+    // Each root's real path, resolved on first use ("" until then).
+    mutable std::vector<std::string> _realRoots;
+    unsigned _searchPathsVersion = 0;
     std::size_t _maxFileBytes = kDefaultMaxFileBytes;
 };
 

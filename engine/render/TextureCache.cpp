@@ -11,7 +11,16 @@ TextureCache* TextureCache::getInstance() {
     return &cache;
 }
 
+void TextureCache::forgetNames() { _byName.clear(); }
+
 Texture2D* TextureCache::addImage(const std::string& name) {
+    const unsigned roots = FileUtils::getInstance()->getSearchPathsVersion();
+    if (roots != _byNameRoots) {
+        _byName.clear();
+        _byNameRoots = roots;
+    }
+    auto named = _byName.find(name);
+    if (named != _byName.end()) return named->second;
     // Refused names are checked here so a bad name is reported once, not on
     // every call.
     std::string fullPath = FileUtils::isSafeRelativeName(name)
@@ -23,7 +32,10 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     auto it = _textures.find(fullPath);
-    if (it != _textures.end()) return it->second.get();
+    if (it != _textures.end()) {
+        _byName.emplace(name, it->second.get());
+        return it->second.get();
+    }
 
     // A failed file is tried again next time (it may be replaced), but
     // reported only once.
@@ -36,15 +48,21 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) return nullptr;
     _textures[fullPath] = texture;
+    _byName.emplace(name, texture);
     return texture;
 }
 
 void TextureCache::addTexture(Texture2D* texture, const std::string& key) {
     if (!texture || key.empty()) return;
     _textures[key] = texture;
+    forgetNames();
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    if (FileUtils::getInstance()->getSearchPathsVersion() == _byNameRoots) {
+        auto named = _byName.find(key);
+        if (named != _byName.end()) return named->second;
+    }
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second.get();
     if (!FileUtils::isSafeRelativeName(key)) return nullptr;
@@ -56,6 +74,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
+    forgetNames();
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second.get() == texture) {
             it = _textures.erase(it);
@@ -66,12 +85,14 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
+    forgetNames();
     if (_textures.erase(key) != 0 || !FileUtils::isSafeRelativeName(key)) return;
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(key);
     if (!fullPath.empty()) _textures.erase(fullPath);
 }
 
 void TextureCache::removeUnusedTextures() {
+    forgetNames();
     for (auto it = _textures.begin(); it != _textures.end();) {
         if (it->second->getReferenceCount() == 1) {
             it = _textures.erase(it);
@@ -82,6 +103,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
+    forgetNames();
     _textures.clear();
     _reportedMissing.clear();
 }

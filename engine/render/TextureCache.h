@@ -2,13 +2,15 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "engine/base/Ref.h"
 #include "engine/render/Texture2D.h"
 
 namespace eng {
 
-// Process-wide cache of loaded textures, keyed by full path. The cache holds
+// Process-wide cache of loaded textures, keyed by full path, with the names
+// asked for in front of it. The cache holds
 // one reference to each texture.
 class TextureCache {
 public:
@@ -32,7 +34,14 @@ public:
 
 private:
     TextureCache() = default;
+    // Drops every name looked up so far (after a removal).
+    void forgetNames();
+
     std::map<std::string, RefPtr<Texture2D>> _textures;
+    // Requested name -> its cached texture, so a hit costs no file lookup.
+    // Valid for one set of search roots.
+    std::unordered_map<std::string, Texture2D*> _byName;
+    unsigned _byNameRoots = 0;
     std::set<std::string> _reportedMissing;
 };
 

@@ -55,6 +55,27 @@ TEST_F(TextureCacheTest, LoadsOnceAndFindsByNameOrFullPath) {
     EXPECT_EQ(cache->getTextureForKey("img/a.png"), nullptr);
 }
 
+TEST_F(TextureCacheTest, AHitByNameLooksAtNoFileUntilTheRootsChange) {
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* a = cache->addImage("img/a.png");
+    ASSERT_NE(a, nullptr);
+    // Gone from the disk: a hit must not need it.
+    std::filesystem::remove(dir.file("img/a.png"));
+    EXPECT_EQ(cache->addImage("img/a.png"), a);
+    EXPECT_EQ(cache->getTextureForKey("img/a.png"), a);
+
+    // Other roots: the name is resolved again, and here it is found nowhere.
+    rendertest::TempDir other;
+    FileUtils::getInstance()->setSearchPaths({other.path().string()});
+    EXPECT_EQ(cache->addImage("img/a.png"), nullptr);
+    // A removal forgets the name too.
+    FileUtils::getInstance()->setSearchPaths({dir.path().string()});
+    Texture2D* sheet = cache->addImage("img/sheet.png");
+    ASSERT_NE(sheet, nullptr);
+    cache->removeTexture(sheet);
+    EXPECT_EQ(cache->getTextureForKey("img/sheet.png"), nullptr);
+}
+
 TEST_F(TextureCacheTest, MissingAndBrokenFilesLogOnceAndGiveNull) {
     rendertest::LogCapture logs;
     TextureCache* cache = TextureCache::getInstance();
