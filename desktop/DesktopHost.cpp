@@ -33,6 +33,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/TextureCache.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/director/Device.h"
 #include "game/app/AppDelegate.h"
 #include "game/data/GameSettingsSingleton.h"
 
@@ -132,6 +133,8 @@ bool DesktopHost::openView(eng::RefPtr<eng::View>& view, DesktopView*& window,
 }
 
 int DesktopHost::runGame() {
+    // The desktop plays with keys: screens that explain the controls show them.
+    eng::Device::setHasKeyboard(true);
     AppDelegate app;
     app.initGLContextAttrs();  // before the window: it picks the surface
 

@@ -13,6 +13,7 @@ struct State {
     bool accelerometer = false;
     float accelerometerInterval = Device::kDefaultAccelerometerInterval;
     bool keepScreenOn = false;
+    bool keyboard = false;
 };
 State& state() {
     static State s;
@@ -40,6 +41,10 @@ void Device::setKeepScreenOn(bool on) {
 }
 
 bool Device::isKeepScreenOn() { return state().keepScreenOn; }
+
+void Device::setHasKeyboard(bool hasKeyboard) { state().keyboard = hasKeyboard; }
+
+bool Device::hasKeyboard() { return state().keyboard; }
 
 void Device::resetForTests() { state() = State(); }
 

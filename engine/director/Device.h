@@ -15,6 +15,10 @@ public:
     // Also tells the Director's view, when there is one.
     static void setKeepScreenOn(bool on);
     static bool isKeepScreenOn();
+    // Whether the player has a keyboard (and maybe a gamepad) rather than a
+    // touch screen alone: screens that explain the controls show the keys.
+    static void setHasKeyboard(bool hasKeyboard);
+    static bool hasKeyboard();
 
     // Back to the start-up values (tests).
     static void resetForTests();

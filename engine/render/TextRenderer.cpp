@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace {
 // Open fonts and resolved families live for the process (or until
 // clearFontCache); SDL_ttf keeps each font file mapped while open.
 struct FontCache {
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    // (file, pixel size, outline) -> font; an outline needs a font of its own.
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::map<std::string, std::string> families;
     std::set<std::string> reported;
     bool ttfReady = false;
@@ -45,7 +47,7 @@ FontCache& cache() {
     return c;
 }
 
-TTF_Font* openFont(const std::string& family, int pixelSize) {
+TTF_Font* openFont(const std::string& family, int pixelSize, int outline = 0) {
     FontCache& c = cache();
     if (!c.ttfReady) {
         if (c.ttfFailed) return nullptr;
@@ -64,11 +66,12 @@ TTF_Font* openFont(const std::string& family, int pixelSize) {
         c.reportOnce("no font found for family '" + family + "'");
         return nullptr;
     }
-    auto key = std::make_pair(file, pixelSize);
+    auto key = std::make_tuple(file, pixelSize, outline);
     auto it = c.fonts.find(key);
     if (it != c.fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
     if (!font) c.reportOnce("cannot open font '" + file + "': " + TTF_GetError());
+    if (font && outline > 0) TTF_SetFontOutline(font, outline);
     c.fonts[key] = font;  // a failure is remembered too
     return font;
 }
@@ -127,6 +130,38 @@ void wrapLine(TTF_Font* font, const std::string& line, int maxWidth,
     out.push_back(current);
 }
 
+// Draws one rendered line into the premultiplied RGBA canvas at (x0, y0):
+// white glyphs over what is there, or (ink false) a black outline under it.
+void blitLine(SDL_Surface* glyphs, int x0, int y0, int width, int height, bool ink,
+              std::vector<uint8_t>& pixels) {
+    bool locked = SDL_MUSTLOCK(glyphs) ? SDL_LockSurface(glyphs) == 0 : true;
+    if (locked && glyphs->format->BytesPerPixel == 4) {
+        const SDL_PixelFormat* format = glyphs->format;
+        for (int y = 0; y < glyphs->h; ++y) {
+            if (y0 + y < 0 || y0 + y >= height) continue;
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
+            for (int x = 0; x < glyphs->w; ++x) {
+                int px = x0 + x;
+                if (px < 0 || px >= width) continue;
+                auto a = uint8_t((row[x] & format->Amask) >> format->Ashift);
+                if (a == 0) continue;
+                uint8_t* out = &pixels[(std::size_t(y0 + y) * width + px) * 4];
+                if (!ink) {
+                    // Black: colour stays 0, coverage adds up.
+                    out[3] = std::max(out[3], a);
+                    continue;
+                }
+                // White glyph over the canvas, premultiplied "over".
+                const unsigned keep = 255u - a;
+                for (int ch = 0; ch < 4; ++ch)
+                    out[ch] = uint8_t(a + (out[ch] * keep + 127u) / 255u);
+            }
+        }
+    }
+    if (locked && SDL_MUSTLOCK(glyphs)) SDL_UnlockSurface(glyphs);
+}
+
 Texture2D* emptyTexture() {
     const uint8_t clear[4] = {0, 0, 0, 0};
     return Texture2D::createWithRGBA(clear, 1, 1);
@@ -160,15 +195,20 @@ void TextRenderer::clearFontCache() {
 }
 
 Texture2D* TextRenderer::renderText(const std::string& text, const std::string& fontFamily,
-                                    float fontSize, TextAlign align, float maxLineWidth) {
+                                    float fontSize, TextAlign align, float maxLineWidth,
+                                    int outline) {
     int pixelSize = std::isfinite(fontSize) ? int(std::lround(fontSize)) : 0;
     pixelSize = std::clamp(pixelSize, 1, 512);
+    outline = std::clamp(outline, 0, 64);
     TTF_Font* font = openFont(fontFamily, pixelSize);
     if (!font) return emptyTexture();
+    TTF_Font* rim = outline > 0 ? openFont(fontFamily, pixelSize, outline) : nullptr;
+    if (!rim) outline = 0;
 
     int wrapWidth = std::isfinite(maxLineWidth) && maxLineWidth > 0.f
                         ? int(std::min(maxLineWidth, float(Image::kMaxDimension)))
                         : 0;
+    if (wrapWidth > 0) wrapWidth = std::max(1, wrapWidth - 2 * outline);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (true) {
@@ -182,13 +222,14 @@ Texture2D* TextRenderer::renderText(const std::string& text, const std::string& 
     }
 
     std::vector<int> widths(lines.size());
-    int width = 1;
+    int textWide = 1;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         widths[i] = textWidth(font, lines[i]);
-        width = std::max(width, widths[i]);
+        textWide = std::max(textWide, widths[i]);
     }
     int lineSkip = std::max(1, TTF_FontLineSkip(font));
-    int height = std::max(1, lineSkip * int(lines.size()));
+    int width = textWide + 2 * outline;
+    int height = std::max(1, lineSkip * int(lines.size())) + 2 * outline;
     if (width > Image::kMaxDimension || height > Image::kMaxDimension) {
         cache().reportOnce("text larger than 4096x4096 is clipped");
         width = std::min(width, Image::kMaxDimension);
@@ -199,31 +240,20 @@ Texture2D* TextRenderer::renderText(const std::string& text, const std::string& 
     const SDL_Color white{255, 255, 255, 255};
     for (std::size_t i = 0; i < lines.size() && int(i) * lineSkip < height; ++i) {
         if (lines[i].empty()) continue;
-        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white);
-        if (!glyphs) continue;
-        int x0 = 0;
-        if (align == TextAlign::Center) x0 = (width - widths[i]) / 2;
-        if (align == TextAlign::Right) x0 = width - widths[i];
-        int y0 = int(i) * lineSkip;
-        bool locked = SDL_MUSTLOCK(glyphs) ? SDL_LockSurface(glyphs) == 0 : true;
-        if (locked && glyphs->format->BytesPerPixel == 4) {
-            const SDL_PixelFormat* format = glyphs->format;
-            for (int y = 0; y < glyphs->h && y0 + y < height; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(
-                    static_cast<const uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
-                for (int x = 0; x < glyphs->w; ++x) {
-                    int px = x0 + x;
-                    if (px < 0 || px >= width) continue;
-                    auto a = uint8_t((row[x] & format->Amask) >> format->Ashift);
-                    if (a == 0) continue;
-                    uint8_t* out = &pixels[(std::size_t(y0 + y) * width + px) * 4];
-                    // White, premultiplied: every channel equals alpha.
-                    a = std::max(out[3], a);
-                    out[0] = out[1] = out[2] = out[3] = a;
-                }
+        int x0 = outline;
+        if (align == TextAlign::Center) x0 += (textWide - widths[i]) / 2;
+        if (align == TextAlign::Right) x0 += textWide - widths[i];
+        int y0 = int(i) * lineSkip + outline;
+        if (rim) {
+            // The outlined glyph is the plain one grown by `outline` on every side.
+            if (SDL_Surface* edge = TTF_RenderUTF8_Blended(rim, lines[i].c_str(), white)) {
+                blitLine(edge, x0 - outline, y0 - outline, width, height, false, pixels);
+                SDL_FreeSurface(edge);
             }
         }
-        if (locked && SDL_MUSTLOCK(glyphs)) SDL_UnlockSurface(glyphs);
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, lines[i].c_str(), white);
+        if (!glyphs) continue;
+        blitLine(glyphs, x0, y0, width, height, true, pixels);
         SDL_FreeSurface(glyphs);
     }
     Texture2D* texture = Texture2D::createWithRGBA(pixels.data(), width, height);

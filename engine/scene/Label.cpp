@@ -1,5 +1,6 @@
 #include "engine/scene/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -84,6 +85,16 @@ void Label::setHorizontalAlignment(TextAlign align) {
     rebuild();
 }
 
+void Label::enableOutline(float thickness) {
+    if (!std::isfinite(thickness) || thickness < 0.f) {
+        log("Label: outline %g ignored", double(thickness));
+        return;
+    }
+    if (thickness == _outline) return;
+    _outline = thickness;
+    rebuild();
+}
+
 void Label::setTextColor(const Color4B& color) {
     _textColor = color;
     updateColor();
@@ -99,7 +110,9 @@ Color4B Label::vertexColor() const {
 void Label::rebuild() {
     ++_renderCount;
     Texture2D* texture = nullptr;
-    if (!_text.empty()) texture = TextRenderer::renderText(_text, _fontName, _fontSize, _hAlign, _dimensions.width);
+    const int outline = _outline > 0.f ? std::max(1, int(std::lround(_outline))) : 0;
+    if (!_text.empty())
+        texture = TextRenderer::renderText(_text, _fontName, _fontSize, _hAlign, _dimensions.width, outline);
     if (texture) {
         setTexture(texture);
         setTextureRect(Rect(0.f, 0.f, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));

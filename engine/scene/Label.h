@@ -34,6 +34,13 @@ public:
     void setTextColor(const Color4B& color);
     const Color4B& getTextColor() const { return _textColor; }
 
+    // A black outline `thickness` font points wide around the glyphs (at
+    // least one pixel), so the text reads over bright and dark art alike;
+    // 0 removes it. The outline is part of the texture: setting it
+    // rasterises once, nothing is redrawn per frame.
+    void enableOutline(float thickness);
+    float getOutline() const { return _outline; }
+
     // How many times the text was rasterised (tests).
     unsigned getRenderCount() const { return _renderCount; }
 
@@ -53,6 +60,7 @@ private:
     Size _dimensions;
     TextAlign _hAlign = TextAlign::Left;
     Color4B _textColor = Color4B::WHITE;
+    float _outline = 0.f;
     Size _textSize;
     unsigned _renderCount = 0;
 };

@@ -1,6 +1,9 @@
 #include "game/app/Howto.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioEngine.h"
+#include "engine/director/Device.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
@@ -11,30 +14,46 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "game/data/CommonSettings.h"
 #include "game/host/GoogleBilling.h"
 #include "game/race/GameLayer.h"
 
 namespace {
 
-eng::Sprite* addSprite(eng::Node* parent, const char* file, float scale) {
-    eng::Sprite* sprite = eng::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setScale(scale);
-    parent->addChild(sprite);
-    return sprite;
-}
+constexpr const char* kFont = "Helvetica";
+constexpr const char* kBoldFont = "Helvetica:bold";
 
-eng::Label* addLabel(eng::Node* parent, const char* text, float size, const eng::Vec2& at,
-                     const eng::Color4B& colour, bool centreOnX) {
-    eng::Label* label = eng::Label::createWithSystemFont(text, "Helvetica", size);
+// Pixels of the pictures: the zone marker, the signs and the part of each
+// phone picture that is drawn (its right side is left clear).
+constexpr float kMarkerW = 220.f, kMarkerH = 360.f;
+constexpr float kSignPx = 192.f;
+constexpr float kPhoneDrawnW = 372.f, kPhoneH = 230.f;
+
+// The game's colours: the navy of the dialog panels, darker towards the
+// ground, and the star gold for the keys.
+const eng::Color4B kSkyTop(72, 100, 159, 255);
+const eng::Color4B kSkyBottom(26, 36, 62, 255);
+const eng::Color4B kText(255, 255, 255, 255);
+const eng::Color4B kKeys(255, 214, 90, 255);
+
+// A centred label no wider than maxWidth (the font shrinks to fit), with a
+// thin dark rim so it reads over the pictures too.
+eng::Label* addLabel(eng::Node* parent, const std::string& text, const char* font, float size,
+                     const eng::Color4B& colour, float maxWidth) {
+    eng::Label* label =
+        eng::Label::createWithSystemFont(text, font, size, eng::Size::ZERO, eng::TextAlign::Center);
     if (!label) return nullptr;
-    label->setAnchorPoint(eng::Vec2(0.f, 0.f));
+    const float width = label->getContentSize().width;
+    if (maxWidth > 0.f && width > maxWidth) label->setSystemFontSize(size * maxWidth / width);
+    label->enableOutline(label->getSystemFontSize() * 0.05f);
     label->setTextColor(colour);
-    float x = centreOnX ? at.x - label->getContentSize().width * 0.5f : at.x;
-    label->setPosition(eng::Vec2(x, at.y));
-    parent->addChild(label);
+    label->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    parent->addChild(label, 2);
     return label;
 }
+
+float heightOf(const eng::Node* node) { return node ? node->getContentSize().height * node->getScaleY() : 0.f; }
+float widthOf(const eng::Node* node) { return node ? node->getContentSize().width * node->getScaleX() : 0.f; }
 
 }  // namespace
 
@@ -66,64 +85,155 @@ bool Howto::init() {
 
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     const float W = win.width, H = win.height;
-    const float s = H / 600.f;
-    const float m = H * 0.1f;
+    const bool keys = eng::Device::hasKeyboard();
 
-    float leftX = 0.f, rightX = W, upperX = W * 0.5f, lowerX = W * 0.5f;
-    if (eng::Sprite* left = addSprite(this, "images/howtodotdot.png", s)) {
-        leftX = s * left->getContentSize().width * 0.5f;
-        left->setPosition(eng::Vec2(leftX, H * 0.5f));
-    }
-    if (eng::Sprite* right = addSprite(this, "images/howtodotdot.png", s)) {
-        rightX = W - right->getContentSize().width * 0.5f * s;
-        right->setPosition(eng::Vec2(rightX, H * 0.5f));
-    }
-    if (eng::Sprite* upper = addSprite(this, "images/howtophone.png", s))
-        upper->setPosition(
-            eng::Vec2(upperX, H - upper->getContentSize().height * 0.5f * s - m));
-    if (eng::Sprite* lower = addSprite(this, "images/howtophone2.png", s))
-        lower->setPosition(eng::Vec2(lowerX, lower->getContentSize().height * 0.5f * s + m));
-
-    if (eng::LayerGradient* wash = eng::LayerGradient::create(eng::Color4B(200, 255, 255, 255),
-                                                              eng::Color4B(100, 255, 255, 255))) {
-        wash->setOpacity(100);
-        wash->setContentSize(eng::Size(W, H));
-        addChild(wash);
+    if (eng::LayerGradient* sky = eng::LayerGradient::create(kSkyTop, kSkyBottom)) {
+        sky->setContentSize(eng::Size(W, H));
+        addChild(sky, -1);
     }
 
-    const eng::Color4B white(255, 255, 255, 255);
-    addLabel(this, "LEAN\n FORWARD", H * 0.044375f, eng::Vec2(upperX, H * 0.6875f), white, false);
-    addLabel(this, "LEAN\n BACKWARDS", H * 0.044375f, eng::Vec2(lowerX, H * 0.15625f), white,
-             false);
-    addLabel(this, "TOUCH TO\n BRAKE", H * 0.065625f, eng::Vec2(leftX, H / 3.f),
-             eng::Color4B(255, 0, 0, 255), true);
-    addLabel(this, "TOUCH TO\n GO!", H * 0.065625f, eng::Vec2(rightX, H / 3.f),
-             eng::Color4B(0, 255, 0, 255), true);
+    // The brake and go zones at the screen edges, as tall as the design has
+    // them, lifted clear of the play button in the lower right corner.
+    const float pad = H * 0.03f;
+    const float s = std::min(H / 600.f, W * 0.3f / kMarkerW);
+    const float boxW = kMarkerW * s, boxH = kMarkerH * s;
+    const float boxY = std::max(H * 0.27f, H * 0.57f - boxH * 0.5f);
+    layoutEdgeZone(eng::Rect(pad, boxY, boxW, boxH), "images/stopsign.png", "TOUCH TO\nBRAKE",
+                   keys ? "\xE2\x86\x90 or A" : nullptr, nullptr);
+    layoutEdgeZone(eng::Rect(W - pad - boxW, boxY, boxW, boxH), "images/gosign.png",
+                   "TOUCH TO\nGO!", keys ? "\xE2\x86\x92 or D" : nullptr, nullptr);
 
-    const float t = H / 640.f;
-    if (eng::Sprite* stop = addSprite(this, "images/stopsign.png", t)) {
-        stop->setAnchorPoint(eng::Vec2(0.f, 0.f));
-        stop->setPosition(eng::Vec2(leftX - t * stop->getContentSize().width * 0.5f, H * 0.5f));
-    }
-    if (eng::Sprite* go = addSprite(this, "images/gosign.png", t)) {
-        go->setAnchorPoint(eng::Vec2(0.f, 0.f));
-        go->setPosition(eng::Vec2(rightX - t * go->getContentSize().width * 0.5f, H * 0.5f));
-    }
+    const float gap = H * 0.03f;
+    layoutMiddle(eng::Rect(pad + boxW + gap, H * 0.03f, W - 2.f * (pad + boxW + gap), H * 0.94f),
+                 keys);
 
-    const float k = H / 480.f;
+    // Play in the lower right corner, below the go zone.
+    const float playSize = std::min(H * 0.2f, boxY - 2.f * pad);
     if (eng::MenuItemImage* play =
             eng::MenuItemImage::create("images/buttons/play.png", "images/buttons/play.png",
                                        [this](eng::Ref*) { playLevel(); })) {
+        const eng::Size item = play->getContentSize();
+        const float k = item.height > 0.f ? playSize / item.height : 1.f;
         play->setScale(k);
         if (eng::Menu* menu = eng::Menu::createWithArray({play})) {
-            eng::Size item = play->getContentSize();
-            menu->setPosition(eng::Vec2(W - item.width * 0.5f * k - H * 0.03125f,
-                                        item.height * 0.5f * k + H * 0.03125f));
-            addChild(menu);
+            const eng::Vec2 at(W - item.width * 0.5f * k - pad, item.height * 0.5f * k + pad);
+            menu->setPosition(at);
+            addChild(menu, 3);
+            playBox = eng::Rect(at.x - item.width * 0.5f * k, at.y - item.height * 0.5f * k,
+                                item.width * k, item.height * k);
         }
     }
     starting = false;
     return true;
+}
+
+void Howto::layoutEdgeZone(const eng::Rect& box, const char* signFile, const char* text,
+                           const char* keysText, const char* padText) {
+    Zone zone;
+    zone.box = box;
+    if (eng::Sprite* marker = eng::Sprite::create("images/howtodotdot.png")) {
+        marker->setScale(box.size.width / marker->getContentSize().width,
+                         box.size.height / marker->getContentSize().height);
+        marker->setPosition(eng::Vec2(box.getMidX(), box.getMidY()));
+        addChild(marker, 0);
+    }
+    // Sign, words and keys stacked and centred in the dotted box.
+    const float inner = box.size.width * 0.84f;
+    const float spacing = box.size.height * 0.03f;
+    std::vector<eng::Node*> stack;
+    if (eng::Sprite* sign = eng::Sprite::create(signFile)) {
+        const float size = std::min(box.size.width * 0.62f, box.size.height * 0.4f);
+        sign->setScale(size / kSignPx);
+        addChild(sign, 1);
+        stack.push_back(sign);
+    }
+    if (eng::Label* words = addLabel(this, text, kBoldFont, box.size.height * 0.09f, kText, inner))
+        stack.push_back(words);
+    std::string hint;
+    if (keysText) hint = keysText;
+    if (padText) hint += std::string(hint.empty() ? "" : "\n") + padText;
+    if (!hint.empty()) {
+        if (eng::Label* k = addLabel(this, hint, kBoldFont, box.size.height * 0.07f, kKeys, inner))
+            stack.push_back(k);
+    }
+    float total = 0.f;
+    for (eng::Node* n : stack) total += heightOf(n);
+    total += spacing * float(stack.empty() ? 0 : stack.size() - 1);
+    float top = box.getMidY() + total * 0.5f;
+    for (eng::Node* n : stack) {
+        n->setPosition(eng::Vec2(box.getMidX(), top - heightOf(n) * 0.5f));
+        top -= heightOf(n) + spacing;
+        zone.contents.push_back(n);
+    }
+    zones.push_back(zone);
+}
+
+void Howto::layoutMiddle(const eng::Rect& area, bool withKeys) {
+    const float H = eng::Director::getInstance()->getWinSize().height;
+    struct Row {
+        const char* phone;
+        const char* text;
+        const char* keys;
+    };
+    const Row rows[] = {
+        {"images/howtophone.png", "LEAN\nFORWARD", "\xE2\x86\x91 or W\nstick right"},
+        {"images/howtophone2.png", "LEAN\nBACKWARDS", "\xE2\x86\x93 or S\nstick left"},
+    };
+    const float rowH = area.size.height * 0.5f;
+    const float gap = H * 0.025f;
+    for (int i = 0; i < 2; ++i) {
+        const Row& row = rows[i];
+        Zone zone;
+        zone.box = eng::Rect(area.getMinX(), area.getMinY() + rowH * float(1 - i), area.size.width, rowH);
+        eng::Label* words = addLabel(this, row.text, kBoldFont, H * 0.052f, kText, area.size.width);
+        eng::Label* keys = withKeys ? addLabel(this, row.keys, kBoldFont, H * 0.042f, kKeys, area.size.width)
+                                    : nullptr;
+        const float blockW = std::max(widthOf(words), widthOf(keys));
+        const float blockH = heightOf(words) + (keys ? gap * 0.4f + heightOf(keys) : 0.f);
+
+        eng::Sprite* phone = eng::Sprite::create(row.phone);
+        if (phone) {
+            // Only the drawn part of the picture counts; its clear right side goes.
+            phone->setTextureRect(eng::Rect(0.f, 0.f, kPhoneDrawnW, kPhoneH));
+            addChild(phone, 1);
+        }
+        // Words beside the phone where the row is wide, under it where narrow:
+        // whichever shows the phone bigger.
+        const float limit = H / 600.f;
+        const float beside = std::min({limit, rowH * 0.92f / kPhoneH,
+                                       (area.size.width - gap - blockW) / kPhoneDrawnW});
+        const float under = std::min({limit, area.size.width / kPhoneDrawnW,
+                                      (rowH * 0.92f - gap - blockH) / kPhoneH});
+        const bool side = beside >= under;
+        const float ps = std::max(0.f, side ? beside : under);
+        const float phoneW = kPhoneDrawnW * ps, phoneH = kPhoneH * ps;
+        eng::Vec2 phoneAt, blockAt;
+        const float midY = zone.box.getMidY();
+        if (side) {
+            const float left = area.getMidX() - (phoneW + gap + blockW) * 0.5f;
+            phoneAt = eng::Vec2(left + phoneW * 0.5f, midY);
+            blockAt = eng::Vec2(left + phoneW + gap + blockW * 0.5f, midY);
+        } else {
+            const float top = midY + (phoneH + gap + blockH) * 0.5f;
+            phoneAt = eng::Vec2(area.getMidX(), top - phoneH * 0.5f);
+            blockAt = eng::Vec2(area.getMidX(), top - phoneH - gap - blockH * 0.5f);
+        }
+        if (phone) {
+            phone->setScale(ps);
+            phone->setPosition(phoneAt);
+            zone.contents.push_back(phone);
+        }
+        const float blockTop = blockAt.y + blockH * 0.5f;
+        if (words) {
+            words->setPosition(eng::Vec2(blockAt.x, blockTop - heightOf(words) * 0.5f));
+            zone.contents.push_back(words);
+        }
+        if (keys) {
+            keys->setPosition(eng::Vec2(blockAt.x, blockTop - blockH + heightOf(keys) * 0.5f));
+            zone.contents.push_back(keys);
+        }
+        zones.push_back(zone);
+    }
 }
 
 void Howto::playLevel() {

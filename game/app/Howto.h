@@ -1,16 +1,20 @@
 #pragma once
 #include <vector>
 
+#include "engine/base/Rect.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
 class Event;
+class Node;
 class Scene;
 class Touch;
 }  // namespace eng
 
-// How to ride, in one picture page, shown before the first races. Any touch
-// or the play button starts the race, once.
+// How to ride, in one picture page, shown before the first races: the brake
+// and go zones at the screen edges with their signs, the two tilted phones
+// for leaning in the middle and, where the player has a keyboard, the keys
+// beside each picture. Any touch or the play button starts the race, once.
 class Howto : public eng::Layer {
 public:
     static eng::Scene* scene();
@@ -20,8 +24,26 @@ public:
     void playLevel();
     bool isStarting() const { return starting; }
 
+    // One part of the page: the screen rectangle it keeps to and what is
+    // drawn in it (tests check that nothing leaves its box or meets another).
+    struct Zone {
+        eng::Rect box;
+        std::vector<eng::Node*> contents;
+    };
+    const std::vector<Zone>& getZones() const { return zones; }
+    // The play button, in screen points.
+    const eng::Rect& getPlayBox() const { return playBox; }
+
 protected:
     Howto() = default;
 
     bool starting = false;
+
+private:
+    void layoutEdgeZone(const eng::Rect& box, const char* sign, const char* text,
+                        const char* keys, const char* pad);
+    void layoutMiddle(const eng::Rect& area, bool withKeys);
+
+    std::vector<Zone> zones;
+    eng::Rect playBox;
 };

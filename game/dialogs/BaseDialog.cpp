@@ -59,17 +59,17 @@ bool BaseDialog::init(bool animateIn, bool underlay, float delay) {
     const float y = restPosition.y;
 
     if (underlay) {
-        // The layer is scaled to world units: undo its scale and offset so the
-        // underlay covers the window while the dialog rests.
+        // The layer is scaled to world units: the shade undoes its scale and,
+        // before every draw, its offset, so it covers the window while the
+        // dialog slides as well as at rest.
         const eng::Size win = winSize();
         auto* shade = eng::LayerColor::create(eng::Color4B(0, 0, 0, 255), win.width, win.height);
         if (shade) {
-            const float k = getScaleX() != 0.f ? getScaleX() : 1.f;
             shade->setAnchorPoint(eng::Vec2(0.f, 0.f));
-            shade->setScale(1.f / k);
-            shade->setPosition(eng::Vec2(-x / k, -y / k));
             shade->setOpacity(getUnderlayOpacity());
             addChild(shade, -1);
+            this->underlay = shade;
+            placeUnderlay();
         }
     }
 
@@ -111,6 +111,19 @@ void BaseDialog::onEnter() {
     if (reportedShown) return;
     reportedShown = true;
     if (shownHook()) shownHook()(this);
+}
+
+void BaseDialog::placeUnderlay() {
+    if (!underlay) return;
+    const float k = getScaleX() != 0.f ? getScaleX() : 1.f;
+    const eng::Vec2 at = getPosition();
+    underlay->setScale(1.f / k);
+    underlay->setPosition(eng::Vec2(-at.x / k, -at.y / k));
+}
+
+void BaseDialog::visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld) {
+    placeUnderlay();
+    ButtonRUBELayer::visit(renderer, parentToWorld);
 }
 
 void BaseDialog::onShowDONE() {

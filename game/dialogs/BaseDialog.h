@@ -40,6 +40,8 @@ public:
     // Buttons go inert once the dialog starts closing: one choice per dialog.
     bool allowButtonPresses() override;
     void onEnter() override;
+    // Keeps the underlay on the window wherever the slide has the dialog.
+    void visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld) override;
 
     // Single-touch handlers: each hands its touch on to the button layer as
     // a list of one. A touch that begins anywhere is claimed and swallowed.
@@ -98,7 +100,11 @@ protected:
 private:
     void listenForInput();
 
+    // Covers the window through the slides (placed before each draw).
+    void placeUnderlay();
+
     eng::Vec2 restPosition;
+    eng::Node* underlay = nullptr;  // child, or null without one
     bool reportedShown = false;
     bool closing = false;
 };

@@ -107,3 +107,31 @@ TEST_F(TextRendererTest, OddInputGivesATextureNotACrash) {
         EXPECT_LE(t->getPixelsWide(), 4096) << c.text;
     }
 }
+
+TEST_F(TextRendererTest, OutlineRingsWhiteGlyphsWithBlack) {
+    Texture2D* plain = TextRenderer::renderText("LEVEL 3", "Helvetica", 30.f);
+    Texture2D* ringed = TextRenderer::renderText("LEVEL 3", "Helvetica", 30.f, TextAlign::Left, 0.f, 3);
+    ASSERT_TRUE(plain && ringed);
+    EXPECT_EQ(ringed->getPixelsWide(), plain->getPixelsWide() + 6);
+    EXPECT_EQ(ringed->getPixelsHigh(), plain->getPixelsHigh() + 6);
+    int black = 0, white = 0;
+    const auto& px = ringed->getPixels();
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        // Premultiplied grey: never more colour than coverage.
+        ASSERT_LE(px[i], px[i + 3]);
+        if (px[i + 3] == 255 && px[i] == 0) ++black;
+        if (px[i + 3] == 255 && px[i] == 255) ++white;
+    }
+    EXPECT_GT(black, 200) << "no solid outline";
+    EXPECT_GT(white, 200) << "the glyphs lost their fill";
+    // The same text over the same font gets the same outline from the cache.
+    Texture2D* again = TextRenderer::renderText("LEVEL 3", "Helvetica", 30.f, TextAlign::Left, 0.f, 3);
+    EXPECT_EQ(again->getPixels(), px);
+}
+
+TEST_F(TextRendererTest, BoldWeightOfTheSameFamily) {
+    std::string regular = TextRenderer::findFontFile("Helvetica");
+    std::string bold = TextRenderer::findFontFile("Helvetica:bold");
+    EXPECT_NE(bold, regular);
+    EXPECT_NE(bold.find("NimbusSans-Bold"), std::string::npos) << bold;
+}

@@ -58,4 +58,22 @@ TEST_F(LabelTest, EmptyTextHasNoSizeAndTextColourTints) {
     EXPECT_EQ(l->getQuad().tl.color, Color4B(128, 0, 0, 128));
 }
 
+TEST_F(LabelTest, OutlineRasterisesOnceAndWidensTheText) {
+    coretest::LogCatcher logs;
+    Label* l = Label::createWithSystemFont("LEVEL 1", "Helvetica", 40);
+    const Size plain = l->getContentSize();
+    l->enableOutline(2.f);
+    l->enableOutline(2.f);
+    l->enableOutline(-1.f);
+    EXPECT_TRUE(logs.contains("outline"));
+    EXPECT_EQ(l->getRenderCount(), 2u);
+    EXPECT_EQ(l->getOutline(), 2.f);
+    EXPECT_EQ(l->getContentSize().width, plain.width + 4.f);
+    scene->addChild(l);
+    frames(3);
+    EXPECT_EQ(l->getRenderCount(), 2u) << "drawing frames must not rasterise again";
+    l->enableOutline(0.f);
+    EXPECT_EQ(l->getContentSize(), plain);
+}
+
 }  // namespace
