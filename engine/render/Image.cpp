@@ -61,11 +61,41 @@ bool Image::initWithPngFile(const std::string& fullPath) {
     if (std::size_t(length) > kMaxFileBytes)
         return fail("picture '" + fullPath + "' is larger than 32 MiB, refused");
     std::rewind(file.get());
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(length));
+    PixelBuffer bytes(static_cast<std::size_t>(length));
     if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
         return fail("cannot read '" + fullPath + "'");
     if (!initWithPngData(bytes.data(), bytes.size())) {
         _error = "picture '" + fullPath + "': " + _error;
+        return false;
+    }
+    return true;
+}
+
+bool Image::readPngFileHeader(const std::string& fullPath, int& w, int& h, std::string& error) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fullPath.c_str(), "rb"));
+    if (!file) {
+        error = "cannot open picture '" + fullPath + "'";
+        return false;
+    }
+    uint8_t head[8 + 8 + 13];
+    const std::size_t got = std::fread(head, 1, sizeof head, file.get());
+    long length = -1;
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) length = std::ftell(file.get());
+    if (length < 0) {
+        error = "cannot read '" + fullPath + "'";
+        return false;
+    }
+    if (std::size_t(length) > kMaxFileBytes) {
+        error = "picture '" + fullPath + "' is larger than 32 MiB, refused";
+        return false;
+    }
+    if (!readPngHeader(head, got, w, h)) {
+        error = "picture '" + fullPath + "': not a PNG file or damaged header";
+        return false;
+    }
+    if (w > kMaxDimension || h > kMaxDimension) {
+        error = "picture '" + fullPath + "': " + std::to_string(w) + "x" + std::to_string(h) +
+                " is larger than 4096x4096, refused";
         return false;
     }
     return true;
@@ -94,7 +124,7 @@ bool Image::initWithPngData(const uint8_t* data, std::size_t size) {
         return fail("inconsistent header");
     }
     image.format = PNG_FORMAT_RGBA;
-    _data.assign(std::size_t(w) * std::size_t(h) * 4, 0);
+    _data.resize(std::size_t(w) * std::size_t(h) * 4);
     if (!png_image_finish_read(&image, nullptr, _data.data(), w * 4, nullptr)) {
         std::string why = image.message;
         png_image_free(&image);

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/DefaultInitAllocator.h"
+
 namespace eng {
+
+// RGBA8 bytes that a decoder fills; not zeroed when sized.
+using PixelBuffer = std::vector<uint8_t, DefaultInitAllocator<uint8_t>>;
 
 // A decoded PNG as RGBA8 with premultiplied alpha, rows top-down. Pictures
 // come from files a player can replace, so the loader caps the file size and
@@ -23,20 +28,24 @@ public:
     // Width and height from the signature and IHDR chunk, without decoding.
     // False when the data is not a PNG or the header is damaged.
     static bool readPngHeader(const uint8_t* data, std::size_t size, int& w, int& h);
+    // The same from a file, reading only its first bytes, with the size and
+    // dimension limits of initWithPngFile. False with the reason in `error`.
+    static bool readPngFileHeader(const std::string& fullPath, int& w, int& h,
+                                  std::string& error);
     // In place: colour channels times alpha, rounded.
     static void premultiply(uint8_t* rgba, std::size_t pixelCount);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
-    const std::vector<uint8_t>& getData() const { return _data; }
-    std::vector<uint8_t>& getData() { return _data; }
+    const PixelBuffer& getData() const { return _data; }
+    PixelBuffer& getData() { return _data; }
 
 private:
     bool fail(const std::string& why);
 
     int _width = 0;
     int _height = 0;
-    std::vector<uint8_t> _data;
+    PixelBuffer _data;
     std::string _error;
 };
 

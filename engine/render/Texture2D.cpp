@@ -8,6 +8,63 @@
 
 namespace eng {
 
+struct Texture2D::Deferred {
+    std::string path;
+    std::future<Image> decoding;  // valid for a background decode
+};
+
+namespace {
+
+Image decodeFile(const std::string& path) {
+    Image image;
+    image.initWithPngFile(path);
+    return image;
+}
+
+}  // namespace
+
+Texture2D* Texture2D::createWithPngFile(const std::string& fullPath, Decode when,
+                                        std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // No worker threads in the browser build.
+    if (when == Decode::InBackground) when = Decode::Now;
+#endif
+    if (when == Decode::Now) {
+        Image image;
+        if (!image.initWithPngFile(fullPath)) {
+            error = image.getError();
+            return nullptr;
+        }
+        return createWithImage(image);
+    }
+    int w = 0, h = 0;
+    if (!Image::readPngFileHeader(fullPath, w, h, error)) return nullptr;
+    auto* texture = new Texture2D;
+    texture->_width = w;
+    texture->_height = h;
+    texture->_deferred = std::make_unique<Deferred>();
+    texture->_deferred->path = fullPath;
+    if (when == Decode::InBackground) {
+        texture->_deferred->decoding = std::async(std::launch::async, decodeFile, fullPath);
+    }
+    texture->autorelease();
+    return texture;
+}
+
+void Texture2D::takeDeferredPixels() const {
+    std::unique_ptr<Deferred> deferred = std::move(_deferred);
+    Image image = deferred->decoding.valid() ? deferred->decoding.get() : decodeFile(deferred->path);
+    if (image.getWidth() == _width && image.getHeight() == _height) {
+        _pixels = std::move(image.getData());
+        return;
+    }
+    const std::string why = image.getError().empty()
+                                ? "picture '" + deferred->path + "' changed size since it was listed"
+                                : image.getError();
+    log("Texture2D: %s; drawn transparent", why.c_str());
+    _pixels.assign(std::size_t(_width) * std::size_t(_height) * 4, 0);
+}
+
 Texture2D* Texture2D::createWithImageFile(const std::string& fullPath) {
     Image image;
     if (!image.initWithPngFile(fullPath)) {
@@ -23,7 +80,7 @@ Texture2D* Texture2D::createWithRGBA(const uint8_t* px, int w, int h, bool premu
         return nullptr;
     }
     std::size_t count = std::size_t(w) * std::size_t(h);
-    std::vector<uint8_t> pixels(px, px + count * 4);
+    PixelBuffer pixels(px, px + count * 4);
     if (premultiply) Image::premultiply(pixels.data(), count);
     auto* texture = new Texture2D;
     if (!texture->initWithPixels(std::move(pixels), w, h)) {
@@ -53,7 +110,7 @@ Texture2D::~Texture2D() {
         backend->onTextureDestroyed(*this);
 }
 
-bool Texture2D::initWithPixels(std::vector<uint8_t>&& pixels, int w, int h) {
+bool Texture2D::initWithPixels(PixelBuffer&& pixels, int w, int h) {
     if (w <= 0 || h <= 0 || pixels.size() != std::size_t(w) * std::size_t(h) * 4) return false;
     _pixels = std::move(pixels);
     _width = w;
@@ -80,7 +137,8 @@ void Texture2D::setAntiAliasTexParameters() {
 }
 
 void Texture2D::dropPixels() {
-    std::vector<uint8_t>().swap(_pixels);
+    _deferred.reset();
+    PixelBuffer().swap(_pixels);
 }
 
 void Texture2D::setBackendHandle(unsigned owner, unsigned name, unsigned pixelsVersion,

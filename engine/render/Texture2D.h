@@ -1,15 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
+#include "engine/render/Image.h"
 #include "engine/render/TexParams.h"
 
 namespace eng {
-
-class Image;
 
 // An RGBA8 picture with premultiplied alpha. The pixels stay on the CPU until
 // a GL backend uploads them on first use; width and height are always known,
@@ -24,6 +25,19 @@ public:
     static Texture2D* createWithRGBA(const uint8_t* px, int w, int h, bool premultiply = false);
     // Takes the pixels of a decoded image (already premultiplied).
     static Texture2D* createWithImage(Image& image);
+
+    // When the pixels of a picture file are decoded.
+    enum class Decode {
+        Now,           // before this returns (a damaged file gives nullptr)
+        WhenNeeded,    // on the first getPixels(): nothing draws it yet
+        InBackground,  // on a worker thread from now; getPixels() waits for it
+    };
+    // A PNG file whose size is read from its header at once. With a later
+    // decode, a file that turns out damaged logs once and shows transparent
+    // pixels of that size. nullptr (reason in `error`) when the file is
+    // missing, not a PNG or over the limits.
+    static Texture2D* createWithPngFile(const std::string& fullPath, Decode when,
+                                        std::string& error);
 
     ~Texture2D() override;
 
@@ -41,7 +55,13 @@ public:
     void setAntiAliasTexParameters();
 
     // CPU copy of the pixels (rows top-down); empty once a backend dropped it.
-    const std::vector<uint8_t>& getPixels() const { return _pixels; }
+    // Decodes a picture whose decoding was put off, or waits for it.
+    const PixelBuffer& getPixels() const {
+        if (_deferred) takeDeferredPixels();
+        return _pixels;
+    }
+    // True while the pixels of a picture file are not decoded yet.
+    bool hasDeferredPixels() const { return static_cast<bool>(_deferred); }
     // Frees the CPU copy; only a backend that has uploaded the texture calls this.
     void dropPixels();
 
@@ -61,12 +81,16 @@ public:
 
 protected:
     Texture2D() = default;
-    bool initWithPixels(std::vector<uint8_t>&& pixels, int w, int h);
+    bool initWithPixels(PixelBuffer&& pixels, int w, int h);
 
 private:
+    struct Deferred;
+    void takeDeferredPixels() const;
+
     int _width = 0;
     int _height = 0;
-    std::vector<uint8_t> _pixels;
+    mutable PixelBuffer _pixels;
+    mutable std::unique_ptr<Deferred> _deferred;
     TexParams _params;
     unsigned _pixelsVersion = 1;
     unsigned _paramsVersion = 1;

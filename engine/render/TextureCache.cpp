@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderBackend.h"
 
 namespace eng {
 
@@ -12,6 +13,18 @@ TextureCache* TextureCache::getInstance() {
 }
 
 void TextureCache::forgetNames() { _byName.clear(); }
+
+Texture2D::Decode TextureCache::decodeFor(const std::string& fullPath) const {
+    // Without a drawing backend (headless) nobody may ever need the pixels.
+    if (!RenderBackend::getCurrent()) return Texture2D::Decode::WhenNeeded;
+    // Big pictures (backgrounds) decode on a worker while the rest loads.
+    int w = 0, h = 0;
+    std::string ignored;
+    if (Image::readPngFileHeader(fullPath, w, h, ignored) &&
+        int64_t(w) * int64_t(h) >= kBackgroundDecodePixels)
+        return Texture2D::Decode::InBackground;
+    return Texture2D::Decode::Now;
+}
 
 Texture2D* TextureCache::addImage(const std::string& name) {
     const unsigned roots = FileUtils::getInstance()->getSearchPathsVersion();
@@ -39,14 +52,13 @@ Texture2D* TextureCache::addImage(const std::string& name) {
 
     // A failed file is tried again next time (it may be replaced), but
     // reported only once.
-    Image image;
-    if (!image.initWithPngFile(fullPath)) {
-        if (_reportedMissing.insert(name).second)
-            log("TextureCache: %s", image.getError().c_str());
+    std::string error;
+    Texture2D* texture = Texture2D::createWithPngFile(fullPath, decodeFor(fullPath), error);
+    if (!texture) {
+        if (!error.empty() && _reportedMissing.insert(name).second)
+            log("TextureCache: %s", error.c_str());
         return nullptr;
     }
-    Texture2D* texture = Texture2D::createWithImage(image);
-    if (!texture) return nullptr;
     _textures[fullPath] = texture;
     _byName.emplace(name, texture);
     return texture;

@@ -14,6 +14,9 @@ namespace eng {
 // one reference to each texture.
 class TextureCache {
 public:
+    // Pictures at least this big decode on a worker thread when drawn.
+    static constexpr int64_t kBackgroundDecodePixels = 512 * 512;
+
     static TextureCache* getInstance();
 
     // Resolves the name through FileUtils and loads it once. A missing or bad
@@ -34,6 +37,7 @@ public:
 
 private:
     TextureCache() = default;
+    Texture2D::Decode decodeFor(const std::string& fullPath) const;
     // Drops every name looked up so far (after a removal).
     void forgetNames();
 

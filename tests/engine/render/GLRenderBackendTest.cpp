@@ -21,7 +21,8 @@ struct Rgb {
     int r, g, b;
 };
 
-Rgb at(const std::vector<uint8_t>& px, int w, int x, int yFromTop) {
+template <class Bytes>
+Rgb at(const Bytes& px, int w, int x, int yFromTop) {
     const uint8_t* p = &px[(std::size_t(yFromTop) * w + x) * 4];
     return {p[0], p[1], p[2]};
 }

@@ -48,14 +48,43 @@ TEST(Image, LoadsWhatPngWriterWroteAndPremultiplies) {
     ASSERT_TRUE(image.initWithPngFile(dir.file("a.png"))) << image.getError();
     EXPECT_EQ(image.getWidth(), 3);
     EXPECT_EQ(image.getHeight(), 2);
-    const std::vector<uint8_t> expected = {255, 0, 0, 255,   128, 128, 128, 128,   0, 0, 0, 0,
-                                           0, 0, 255, 255,   0, 0, 255, 255,       0, 0, 255, 255};
+    const PixelBuffer expected = {255, 0, 0, 255,   128, 128, 128, 128,   0, 0, 0, 0,
+                                  0, 0, 255, 255,   0, 0, 255, 255,       0, 0, 255, 255};
     EXPECT_EQ(image.getData(), expected);
 
     Texture2D* texture = Texture2D::createWithImageFile(dir.file("a.png"));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->getContentSize(), Size(3.f, 2.f));
     EXPECT_EQ(texture->getPixels(), expected);
+
+    // Decoding put off, or done on a worker: the size at once, the same pixels later.
+    for (Texture2D::Decode when : {Texture2D::Decode::WhenNeeded, Texture2D::Decode::InBackground}) {
+        std::string error;
+        Texture2D* later = Texture2D::createWithPngFile(dir.file("a.png"), when, error);
+        ASSERT_NE(later, nullptr) << error;
+        EXPECT_EQ(later->getContentSize(), Size(3.f, 2.f));
+        EXPECT_TRUE(later->hasDeferredPixels());
+        EXPECT_EQ(later->getPixels(), expected);
+        EXPECT_FALSE(later->hasDeferredPixels());
+    }
+    AutoreleasePool::getInstance().clear();
+}
+
+TEST(Image, APictureDamagedPastItsHeaderDecodesLaterAsTransparent) {
+    TempDir dir;
+    ASSERT_TRUE(PngWriter::write(dir.file("a.png"), fixturePixels(), 3, 2));
+    std::filesystem::resize_file(dir.file("a.png"), 40);  // header kept, data cut
+    std::string error;
+    EXPECT_EQ(Texture2D::createWithPngFile(dir.file("a.png"), Texture2D::Decode::Now, error),
+              nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Texture2D::createWithPngFile(dir.file("missing.png"),
+                                           Texture2D::Decode::WhenNeeded, error),
+              nullptr);
+    Texture2D* later =
+        Texture2D::createWithPngFile(dir.file("a.png"), Texture2D::Decode::WhenNeeded, error);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->getPixels(), PixelBuffer(3 * 2 * 4, 0));
     AutoreleasePool::getInstance().clear();
 }
 
