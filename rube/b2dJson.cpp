@@ -103,6 +103,19 @@ b2World* b2dJson::readFromString(const std::string& text, std::string& errorMsg,
     errorMsg.clear();
     Json::Value root;
     if (!parse(text, root, errorMsg)) return nullptr;
+    return readFromValue(root, errorMsg, existingWorld, jointDefCallback);
+}
+
+bool b2dJson::parseScene(const std::string& text, Json::Value& root, std::string& errorMsg) {
+    errorMsg.clear();
+    if (parse(text, root, errorMsg)) return true;
+    root = Json::Value();
+    return false;
+}
+
+b2World* b2dJson::readFromValue(const Json::Value& root, std::string& errorMsg,
+                                b2World* existingWorld, const JointDefCallback& jointDefCallback) {
+    errorMsg.clear();
     if (!root.isObject()) {
         errorMsg = "scene root is not an object";
         return nullptr;

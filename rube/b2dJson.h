@@ -43,6 +43,12 @@ public:
     b2World* readFromString(const std::string& text, std::string& errorMsg,
                             b2World* existingWorld = nullptr,
                             const JointDefCallback& jointDefCallback = nullptr);
+    // The same from a scene already parsed (see parseScene).
+    b2World* readFromValue(const Json::Value& root, std::string& errorMsg,
+                           b2World* existingWorld = nullptr,
+                           const JointDefCallback& jointDefCallback = nullptr);
+    // Parses scene text with the reader's limits; false with errorMsg filled.
+    static bool parseScene(const std::string& text, Json::Value& root, std::string& errorMsg);
     // Builds one body (as b2j(body) writes it) in the world; null when skipped.
     b2Body* j2b2Body(b2World* world, const Json::Value& bodyValue);
     // One line per item left out, e.g. "body 3 (wheel) fixture 1: polygon has

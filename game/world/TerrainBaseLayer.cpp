@@ -20,6 +20,7 @@
 #include "game/world/EnterTerrainSectionData.h"
 #include "game/world/GameObject.h"
 #include "game/world/RaysCastCallback.h"
+#include "game/world/SectionScenes.h"
 #include "game/world/WorldUnits.h"
 #include "game/world/objects/GameObjectFactory.h"
 #include "game/world/terrain/Terrain.h"
@@ -142,7 +143,8 @@ void TerrainBaseLayer::createTerrain(std::string textureFile, std::vector<std::s
                                      b2dJson& json) {
     _sceneFiles = sceneFiles;
     _sectionHasSensor.assign(sceneFiles.size(), true);
-    Terrain* made = Terrain::create(textureFile, sceneFiles, world.get());
+    _scenes = std::make_unique<SectionScenes>(sceneFiles);
+    Terrain* made = Terrain::create(textureFile, sceneFiles, world.get(), _scenes.get());
     if (made) {
         terrain = made;
         addChild(terrain);
@@ -160,7 +162,10 @@ void TerrainBaseLayer::createTerrain(std::string textureFile, std::vector<std::s
 }
 
 void TerrainBaseLayer::finishDistanceFromLastFile(const std::string& fileName) {
-    const Json::Value root = loadJsonWorldValue(fileName);
+    const bool shared = _scenes && _scenes->size() > 0 &&
+                        _scenes->file(_scenes->size() - 1) == fileName;
+    const Json::Value own = shared ? Json::Value() : loadJsonWorldValue(fileName);
+    const Json::Value& root = shared ? _scenes->scene(_scenes->size() - 1) : own;
     const Json::Value& images = SafeJson::member(root, "image");
     const unsigned count = SafeJson::listSize(images);
     for (unsigned i = 0; i < count; ++i) {
@@ -206,6 +211,26 @@ void TerrainBaseLayer::loadRUBEFile(std::string fileName, std::string& errorMsg,
     }
 }
 
+void TerrainBaseLayer::readSection(const std::string& fileName, int index, std::string& errorMsg,
+                                   b2dJson& json) {
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (!_scenes || index < 0 || at >= _scenes->size() || _scenes->file(at) != fileName) {
+        loadRUBEFile(fileName, errorMsg, &json, world.get());
+        return;
+    }
+    const Json::Value& root = _scenes->scene(at);
+    if (root.isNull()) {
+        errorMsg = _scenes->error(at);  // logged where it was read
+    } else if (!json.readFromValue(root, errorMsg, world.get())) {
+        eng::log("TerrainBaseLayer: %s: %s", fileName.c_str(), errorMsg.c_str());
+    }
+    for (const std::string& skipped : json.getSkipped()) {
+        eng::log("TerrainBaseLayer: %s: skipped %s", fileName.c_str(), skipped.c_str());
+    }
+    // Built: its bodies now live in the world.
+    _scenes->forget(at);
+}
+
 Json::Value TerrainBaseLayer::loadJsonWorldValue(std::string fileName) {
     Json::Value root;
     if (!SafeJson::parseFile(fileName, root)) return Json::Value();
@@ -224,7 +249,7 @@ void TerrainBaseLayer::processTerrainsObject(std::string fileName, int index) {
 
     b2dJson json;
     std::string error;
-    loadRUBEFile(fileName, error, &json, world.get());
+    readSection(fileName, index, error, json);
 
     std::vector<b2dJsonImage*> images;
     json.getAllImages(images);
@@ -635,5 +660,6 @@ void TerrainBaseLayer::clear() {
     bonusCount = 0;
     sectionDefs.clear();
     _sceneFiles.clear();
+    _scenes.reset();
     _sectionHasSensor.clear();
 }

@@ -21,6 +21,7 @@ class BaseHero;
 class EnterTerrainSectionData;
 class GameObject;
 class LevelDef;
+class SectionScenes;
 class Terrain;
 class TerrainSectionDef;
 class b2dJson;
@@ -170,11 +171,17 @@ private:
     template <class Call>
     void dispatchContact(std::vector<GameObject*>& list, b2Contact* contact, Call call);
     void finishDistanceFromLastFile(const std::string& fileName);
+    // Builds section `index` from its parsed scene when the level's files
+    // are known, else reads the file.
+    void readSection(const std::string& fileName, int index, std::string& errorMsg,
+                     b2dJson& json);
     void setUpSprite(GameObject* object, b2dJsonImage* image);
     void addParticle(eng::ParticleSystem* particles, const eng::Vec2& position);
 
     // Scene file of every section, also when built from files alone.
     std::vector<std::string> _sceneFiles;
+    // Each parsed once, for the ground and then for the section's bodies.
+    std::unique_ptr<SectionScenes> _scenes;
     // False for a section whose file has no entry sensor.
     std::vector<bool> _sectionHasSensor;
     ObjectLists _objects;

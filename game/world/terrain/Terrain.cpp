@@ -12,6 +12,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/SafeJson.h"
+#include "game/world/SectionScenes.h"
 #include "game/world/BodyTag.h"
 #include "game/world/WorldUnits.h"
 #include "rube/RubeLimits.h"
@@ -42,9 +43,9 @@ unsigned chainVertexCount(const Json::Value& chain) {
 }  // namespace
 
 Terrain* Terrain::create(std::string textureFile, std::vector<std::string>& sceneFiles,
-                         b2World* world) {
+                         b2World* world, SectionScenes* scenes) {
     auto* terrain = new Terrain();
-    if (!terrain->initWithWorld(std::move(textureFile), sceneFiles, world)) {
+    if (!terrain->initWithWorld(std::move(textureFile), sceneFiles, world, scenes)) {
         delete terrain;
         return nullptr;
     }
@@ -62,7 +63,8 @@ Terrain::Terrain() {
 // The ground body goes with the world, never with the terrain.
 Terrain::~Terrain() = default;
 
-bool Terrain::initWithWorld(std::string file, std::vector<std::string>& sceneFiles, b2World* w) {
+bool Terrain::initWithWorld(std::string file, std::vector<std::string>& sceneFiles, b2World* w,
+                            SectionScenes* scenes) {
     if (!eng::Layer::init()) return false;
     offsetX = 0;
     world = w;
@@ -77,7 +79,9 @@ bool Terrain::initWithWorld(std::string file, std::vector<std::string>& sceneFil
         fixtures.reserve(sceneFiles.size());
         b2Vec2 position(0.0f, 0.0f);
         for (size_t i = 0; i < sceneFiles.size(); ++i) {
-            const Json::Value scene = loadJsonWorldValue(sceneFiles[i]);
+            const bool shared = scenes && i < scenes->size() && scenes->file(i) == sceneFiles[i];
+            const Json::Value own = shared ? Json::Value() : loadJsonWorldValue(sceneFiles[i]);
+            const Json::Value& scene = shared ? scenes->scene(i) : own;
             fixtures.push_back(getJsonTerrainFixtureValue(scene));
             if (i == 0) {
                 position = b2dJson::jsonToVec("position", getJsonTerrainBodyValue(scene));

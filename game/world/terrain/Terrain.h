@@ -24,6 +24,8 @@ class Sprite;
 // points, the band). Box2D 2.4 chains collide on one side only, so the chain
 // handed to Box2D holds the same vertices right to left, with ghost vertices
 // extrapolated from the end edges: then its solid side faces up.
+class SectionScenes;
+
 class Terrain : public eng::Layer {
 public:
     // Where one section's ground lies in the merged chain (metres, ground
@@ -44,16 +46,17 @@ public:
     // Box2D refuses chain vertices closer than its linear slop (0.005 m).
     static constexpr float kMinVertexDistance = 0.0055f;
 
-    // Autoreleased; null when initWithWorld fails.
+    // Autoreleased; null when initWithWorld fails. With `scenes`, the section
+    // files come parsed from there (the world layer reads each once).
     static Terrain* create(std::string textureFile, std::vector<std::string>& sceneFiles,
-                           b2World* world);
+                           b2World* world, SectionScenes* scenes = nullptr);
 
     Terrain();
     ~Terrain() override;
 
     // Band texture, section files in level order, the race world.
     bool initWithWorld(std::string textureFile, std::vector<std::string>& sceneFiles,
-                       b2World* world);
+                       b2World* world, SectionScenes* scenes = nullptr);
 
     // --- virtual operations, in slot order ---
 
