@@ -42,6 +42,13 @@ CommandLine::CommandLine() {
     addInteger("--level", "N", &HostOptions::level, 0, 1000000,
                "race level index N of the terrain (with --race; stored)");
     addText("--terrain", "KEY", &HostOptions::terrain, "race the terrain KEY (with --race; stored)");
+    addCustom("--replay", "FILE", "race a kept run's controls again and print its result (implies --race)",
+              [](const std::string& v, HostOptions& o) -> std::string {
+                  if (v.empty()) return "must not be empty";
+                  o.replayFile = v;
+                  o.race = true;
+                  return "";
+              });
     addSwitch("--help", &HostOptions::help, "show this help");
 }
 
@@ -130,6 +137,11 @@ std::string CommandLine::checkCombination(const HostOptions& options) const {
     if (options.help) return "";
     if (options.headless && !options.screenshot.empty())
         return "--screenshot needs a window: it cannot be used with --headless";
+    if (!options.replayFile.empty()) {
+        if (options.autopilot) return "--replay rides the run's own controls: it cannot be used with --autopilot";
+        if (options.level >= 0 || !options.terrain.empty())
+            return "--replay races the run's own level: it cannot be used with --level or --terrain";
+    }
     if (!options.race) {
         if (options.level >= 0) return "--level picks the race's level: it needs --race";
         if (!options.terrain.empty()) return "--terrain picks the race's terrain: it needs --race";

@@ -17,6 +17,8 @@
 #include "game/race/Autopilot.h"
 #include "game/race/GameLayer.h"
 #include "game/race/InGameLayer.h"
+#include "game/replay/BestRun.h"
+#include "game/replay/BestRunStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -85,6 +87,8 @@ void DesktopHost::setUpFilesAndSettings() {
 
     if (_options.seedSet) eng::Random::seed(_options.seed);
 
+    // A replay rides on a store in memory: the player's progress is not touched.
+    if (!_options.replayFile.empty()) return;
     std::string dataDir = _options.dataDir.empty() ? CommandLine::defaultDataDir() : _options.dataDir;
     if (!eng::SettingsStore::getInstance()->open(dataDir))
         eng::log("tavrox: settings folder %s is unusable; progress will not be saved", dataDir.c_str());
@@ -179,6 +183,16 @@ int DesktopHost::runGame() {
     std::unique_ptr<RaceMode> race;
     if (_options.race) {
         race = std::make_unique<RaceMode>(_options, *director->getEventDispatcher(), frame.width, frame.height);
+        if (!_options.replayFile.empty()) {
+            auto run = std::make_shared<BestRun>();
+            std::string error;
+            if (!BestRunStore::readFile(_options.replayFile, *run, error)) {
+                std::fprintf(stderr, "tavrox: replay %s cannot be raced: %s\n", _options.replayFile.c_str(),
+                             error.c_str());
+                return 2;
+            }
+            race->setReplay(run, _options.replayFile);
+        }
         if (!race->start()) {
             std::fprintf(stderr, "tavrox: %s\n", race->error().c_str());
             return 2;

@@ -21,4 +21,5 @@ struct HostOptions {
     bool autopilot = false;  // the race drives itself (needs race)
     int64_t level = -1;      // level index of the terrain to race; -1 = as stored
     std::string terrain;     // terrain (category) key to race; "" = as stored
+    std::string replayFile;  // a kept run to race again (implies race), "" = none
 };

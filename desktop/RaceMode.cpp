@@ -1,5 +1,8 @@
 #include "desktop/RaceMode.h"
 
+#include <cmath>
+#include <utility>
+
 #include "engine/director/Director.h"
 #include "engine/notify/NotificationCenter.h"
 #include "engine/scene/Scene.h"
@@ -9,6 +12,8 @@
 #include "game/race/Autopilot.h"
 #include "game/race/GameLayer.h"
 #include "game/race/InGameLayer.h"
+#include "game/replay/BestRun.h"
+#include "game/replay/RunSession.h"
 
 RaceMode::RaceMode(const HostOptions& options, eng::EventDispatcher& dispatcher, float viewWidth,
                    float viewHeight)
@@ -16,8 +21,24 @@ RaceMode::RaceMode(const HostOptions& options, eng::EventDispatcher& dispatcher,
 
 RaceMode::~RaceMode() { eng::NotificationCenter::getInstance()->removeAllObservers(this); }
 
+void RaceMode::setReplay(std::shared_ptr<const BestRun> run, const std::string& name) {
+    _replay = std::move(run);
+    _replayName = name;
+    if (!_replay) return;
+    _options.terrain = _replay->terrain;
+    _options.level = _replay->levelIndex;
+}
+
 bool RaceMode::start() {
     GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
+    if (_replay) {
+        if (_replay->generated) {
+            _error = "replay " + _replayName + " is of a generated level, which this game cannot build again";
+            return false;
+        }
+        if (!_replay->heroId.empty()) catalogue->setCurrentHeroId(_replay->heroId);
+        RunSession::setNextPlayback(_replay);
+    }
     if (!_options.terrain.empty()) {
         std::string known;
         bool found = false;
@@ -50,6 +71,13 @@ bool RaceMode::start() {
     GameLayer* screen = nullptr;
     eng::Scene* scene = GameLayer::scene(&screen);
     _screen.reset(screen);
+    RunSession::setNextPlayback(nullptr);
+    if (_replay && screen && screen->getRunSession() &&
+        screen->getRunSession()->getContentVersion() != _replay->contentVersion)
+        std::fprintf(stderr,
+                     "tavrox: replay %s was made by another version of the game's physics or content; "
+                     "it may not ride the same\n",
+                     _replayName.c_str());
     if (scene) eng::Director::getInstance()->replaceScene(scene);
     printLevel(stdout);
     if (_options.autopilot) {
@@ -117,4 +145,14 @@ void RaceMode::report(std::FILE* out) const {
     if (!_over && _screen) result = resultOf(*_screen);
     std::fprintf(out, "%s\n", result.line().c_str());
     std::fflush(out);
+    if (_replay && _over &&
+        (result.finished != _replay->finished || result.crashed != _replay->crashed ||
+         int(std::lround(result.distance * 10.f)) != _replay->distance || result.coins != _replay->coins ||
+         result.pickups != _replay->pickups)) {
+        std::fprintf(stderr,
+                     "tavrox: replay %s did not come out as recorded (recorded finished=%d crashed=%d "
+                     "distance=%.1f coins=%d)\n",
+                     _replayName.c_str(), _replay->finished ? 1 : 0, _replay->crashed ? 1 : 0,
+                     double(_replay->distance) / 10.0, _replay->coins);
+    }
 }

@@ -11,6 +11,7 @@ namespace eng {
 class EventDispatcher;
 }
 class Autopilot;
+class BestRun;
 class GameLayer;
 
 // --race: after launch, goes straight into the race screen for the chosen
@@ -32,6 +33,8 @@ public:
     // The game-over dialog has opened.
     bool isOver() const;
     void report(std::FILE* out) const;
+    // Races this kept run's level with its controls instead (before start()).
+    void setReplay(std::shared_ptr<const BestRun> run, const std::string& name);
 
 private:
     HostOptions _options;
@@ -49,4 +52,6 @@ private:
     long long _frames = 0;
     std::unique_ptr<Autopilot> _autopilot;
     std::string _error;
+    std::shared_ptr<const BestRun> _replay;
+    std::string _replayName;
 };

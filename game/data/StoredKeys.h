@@ -30,6 +30,8 @@ public:
     // Their absent value is the catalogue's default ride / terrain key.
     static constexpr const char* kCurrentHeroId = "CurrentHeroId";
     static constexpr const char* kCurrentCategory = "CurrentCategory";
+    static constexpr const char* kAssist = "assist";
+    static constexpr const char* kGhost = "ghost";
 
     // Prefixes of composed keys.
     static constexpr const char* kCurrentLevelIndexPrefix = "currentLevelIndex";
@@ -44,9 +46,11 @@ public:
     static constexpr bool kVibrateDefault = true;
     static constexpr bool kRatedDefault = false;
     static constexpr bool kLockedDefault = true;
+    static constexpr bool kAssistDefault = false;
+    static constexpr bool kGhostDefault = true;
     static constexpr int kCountDefault = 0;  // coins, counters, level index, stars
 
-    static constexpr std::array<Entry, 14> kTable{{
+    static constexpr std::array<Entry, 16> kTable{{
         {kMusic, Type::Bool, false, kMusicDefault, 0, "background music switch"},
         {kFx, Type::Bool, false, kFxDefault, 0, "sound-effects switch"},
         {kVibrate, Type::Bool, false, kVibrateDefault, 0, "vibration switch"},
@@ -57,6 +61,8 @@ public:
         {kTotalCoins, Type::Int, false, false, kCountDefault, "coins earned over all time"},
         {kCurrentHeroId, Type::String, false, false, 0, "ride chosen last"},
         {kCurrentCategory, Type::String, false, false, 0, "terrain chosen last"},
+        {kAssist, Type::Bool, false, kAssistDefault, 0, "assist mode: the bike levels itself, lower top speed"},
+        {kGhost, Type::Bool, false, kGhostDefault, 0, "the level's best run rides along as a ghost"},
         {kCurrentLevelIndexPrefix, Type::Int, true, false, kCountDefault,
          "+ terrain: next level to play = levels finished there"},
         {kStarsPrefix, Type::Int, true, false, kCountDefault,

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/base/Vec2.h"
@@ -10,6 +11,7 @@ class Ref;
 class Scene;
 }  // namespace eng
 class InGameLayer;
+class RunSession;
 class InfiniteParallaxLayer;
 class ParallaxsDef;
 class TerrainSectionDef;
@@ -106,6 +108,8 @@ public:
     InfiniteParallaxLayer* getParallaxLayer() const { return parallaxLayer; }
     const std::string& getParallaxId() const { return parallaxId; }
     eng::Label* getBanner() const { return banner; }
+    // The race's recording, ghost and gap read-out; null before a race is loaded.
+    RunSession* getRunSession() const { return runs.get(); }
 
 protected:
     GameLayer() = default;
@@ -139,4 +143,5 @@ private:
     int stars = 0;
     eng::Label* banner = nullptr;  // child
     bool leaving = false;
+    std::unique_ptr<RunSession> runs;
 };

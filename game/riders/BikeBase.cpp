@@ -7,6 +7,7 @@
 #include "engine/notify/NotificationCenter.h"
 #include "engine/random/Random.h"
 #include "game/riders/FirstHitGroundRayCastCallback.h"
+#include "game/riders/RiderControlsTap.h"
 #include "game/riders/SimpleParticle.h"
 #include "game/world/BodyTag.h"
 #include "game/world/EnterTerrainSectionData.h"
@@ -209,10 +210,39 @@ void BikeBase::tilt(float x) {
     }
 }
 
+void BikeBase::onAccelerationAvgX(float averageX) { pendingLean = RiderControls::leanCode(averageX); }
+
 void BikeBase::update(float dt) {
     for (SimpleParticle* p : activeParticles) p->setAlpha(p->getAlpha() - kParticleFade);
     checkParticleContacts(2);
-    updateMotorSpeed(static_cast<bool>(rightTouch), static_cast<bool>(leftTouch));
+    RiderControls controls;
+    controls.accelerate = static_cast<bool>(rightTouch);
+    controls.brake = static_cast<bool>(leftTouch);
+    controls.lean = pendingLean;
+    pendingLean = RiderControls::kNoLean;
+    if (controlsTap) controlsTap->onControls(controls);
+    lastControls = controls;
+    updateMotorSpeed(controls.accelerate, controls.brake);
+    if (controls.hasLean()) tilt(controls.leanValue());
+    if (assist) applyAssist();
+}
+
+void BikeBase::applyAssist() {
+    if (isAirTime()) {
+        framesSinceLanding = 0;
+    } else if (framesSinceLanding < kAssistLandingFrames) {
+        ++framesSinceLanding;
+    }
+    // On the ground, once settled, the rider is left alone; before the first
+    // ground contact has ended the bike has not left the start yet.
+    if (!ready || !leanBody || !alive || (!isAirTime() && framesSinceLanding >= kAssistLandingFrames)) return;
+    float angle = std::remainder(leanBody->GetAngle(), 2.0f * b2_pi);
+    const float spin = leanBody->GetAngularVelocity();
+    const float inertia = leanBody->GetInertia();
+    float torque = -(kAssistAngleGain * angle + kAssistSpinGain * spin) * inertia;
+    if (!std::isfinite(torque)) return;
+    torque = std::clamp(torque, -kAssistMaxTorque, kAssistMaxTorque);
+    leanBody->ApplyTorque(torque, true);
 }
 
 void BikeBase::pause() {

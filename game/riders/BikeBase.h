@@ -6,7 +6,9 @@
 
 #include "engine/base/Ref.h"
 #include "game/riders/BaseHero.h"
+#include "game/riders/RiderControls.h"
 
+class RiderControlsTap;
 class SimpleParticle;
 
 // A two-wheeled vehicle with a jointed rider. Drives and brakes the rear
@@ -47,7 +49,9 @@ public:
 
     std::string getFilename() const override { return filename; }
     std::string getBodyName() const override { return "mainBody"; }
-    void onAccelerationAvgX(float averageX) override { tilt(averageX); }
+    // Kept for this frame's update, which leans with it (once a frame, so the
+    // lean does not depend on how often the sensor reports).
+    void onAccelerationAvgX(float averageX) override;
     void afterLoadProcessing(b2dJson* json) override;
     using BaseHero::afterLoadProcessing;
     void OnAfterStep() override;
@@ -56,6 +60,26 @@ public:
     void update(float dt) override;
     void pause() override;
     void resume() override;
+
+    // --- controls ---
+
+    // Sees every frame's controls before the bike acts on them; not owned,
+    // null for none. A replay's tap replaces them.
+    void setControlsTap(RiderControlsTap* tap) { controlsTap = tap; }
+    RiderControlsTap* getControlsTap() const { return controlsTap; }
+    // What the bike acted on in its last frame.
+    const RiderControls& getLastControls() const { return lastControls; }
+    // Assist: the bike gently levels itself in the air and while landing,
+    // and tops out lower; touches and tilt work as ever.
+    void setAssist(bool on) { assist = on; }
+    bool isAssist() const { return assist; }
+    // Frames after a wheel touched down during which assist still levels.
+    static constexpr int kAssistLandingFrames = 20;
+    // The levelling torque per unit of the lean body's inertia: angle (1/s^2)
+    // and spin (1/s) terms, and its cap (N m).
+    static constexpr float kAssistAngleGain = 6.0f;
+    static constexpr float kAssistSpinGain = 2.5f;
+    static constexpr float kAssistMaxTorque = 400.0f;
 
     // --- queries ---
 
@@ -116,6 +140,7 @@ protected:
     bool isLiveTyreContact(const b2Contact* contact) const;
     SimpleParticle* nextPooledParticle();
     void handleContact(b2Fixture* mine, b2Fixture* other, bool begin);
+    void applyAssist();
 
     b2Joint* rearDriveJoint = nullptr;
     b2WheelJoint* frontDriveJoint = nullptr;
@@ -145,4 +170,9 @@ protected:
     std::vector<eng::RefPtr<SimpleParticle>> particlePool;
     int nextParticle = 0;
     std::string filename;
+    RiderControlsTap* controlsTap = nullptr;
+    int8_t pendingLean = RiderControls::kNoLean;  // from this frame's sensor sample
+    RiderControls lastControls;
+    bool assist = false;
+    int framesSinceLanding = 0;  // assist: counts up from a wheel's touch-down
 };

@@ -163,7 +163,7 @@ void MotoX::updateMotorSpeed(bool accelerate, bool brake) {
             motorJoint->EnableMotor(true);
             motorJoint->SetMaxMotorTorque(kDriveTorque);
             // Negative turns the rear wheel forward.
-            motorJoint->SetMotorSpeed(-kDriveSpeed);
+            motorJoint->SetMotorSpeed(assist ? -kAssistDriveSpeed : -kDriveSpeed);
         }
         driveState = kDriving;
         setSmokeTotal(kSmokeWhileDriving);

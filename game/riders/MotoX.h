@@ -22,6 +22,7 @@ public:
     // Motor values: the scene's own are not read.
     static constexpr float kDriveTorque = 300.0f;  // N m
     static constexpr float kDriveSpeed = 100.0f;   // rad/s
+    static constexpr float kAssistDriveSpeed = 70.0f;  // rad/s: assist's lower top speed
     static constexpr int kSmokeWhileDriving = 120;
     static constexpr int kSmokeOtherwise = 50;
 

@@ -23,6 +23,8 @@ TEST(StoredKeys, TableHoldsEveryKeyOnceWithItsTypeAndDefault) {
         {"totalcoins", T::Int, false, false},
         {"CurrentHeroId", T::String, false, false},
         {"CurrentCategory", T::String, false, false},
+        {"assist", T::Bool, false, false},
+        {"ghost", T::Bool, false, true},
         {"currentLevelIndex", T::Int, true, false},
         {"stars", T::Int, true, false},
         {"distace", T::Int, true, false},

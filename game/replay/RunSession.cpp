@@ -1,0 +1,161 @@
+#include "game/replay/RunSession.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Label.h"
+#include "game/data/LevelDef.h"
+#include "game/race/InGameLayer.h"
+#include "game/replay/BestRun.h"
+#include "game/replay/BestRunStore.h"
+#include "game/replay/GhostRider.h"
+#include "game/replay/RunVersion.h"
+#include "game/riders/BikeBase.h"
+#include "game/world/WorldUnits.h"
+#include "game/world/terrain/Terrain.h"
+
+namespace {
+std::shared_ptr<const BestRun>& nextPlayback() {
+    static std::shared_ptr<const BestRun> run;
+    return run;
+}
+constexpr const char* kFont = "Helvetica";
+// Above the ground's own drawing, below the bike.
+constexpr int kGhostZ = 1000;
+}  // namespace
+
+RunSession::RunSession() = default;
+RunSession::~RunSession() {
+    if (_bike && _bike->getControlsTap() == &_recorder) _bike->setControlsTap(nullptr);
+}
+
+std::string RunSession::levelName(const LevelDef& level, const std::string& terrain) {
+    // A level the generator drew without a kept seed never comes back.
+    if (level.generated || terrain.empty()) return std::string();
+    return terrain + "-" + std::to_string(level.index);
+}
+
+uint64_t RunSession::raceSeed(const LevelDef& level, const std::string& terrain) {
+    uint32_t h = RunVersion::mix(RunVersion::kStart, terrain);
+    const int32_t index = level.index;
+    h = RunVersion::mix(h, &index, sizeof index);
+    return h;
+}
+
+void RunSession::setNextPlayback(std::shared_ptr<const BestRun> run) { nextPlayback() = std::move(run); }
+
+void RunSession::begin(const LevelDef& level, const std::string& terrain, InGameLayer& world, eng::Node& hud,
+                       eng::Node* below, bool assist, bool ghostOn) {
+    _bike = dynamic_cast<BikeBase*>(world.getHero());
+    _terrain = terrain;
+    _levelIndex = level.index;
+    _generated = level.generated;
+    _heroId = level.heroId;
+    _levelName = levelName(level, terrain);
+    _contentVersion = RunVersion::of(level);
+    _playback = std::move(nextPlayback());
+    nextPlayback().reset();
+    _assist = _playback ? _playback->assist : assist;
+    if (!_bike) return;
+    _bike->setAssist(_assist);
+    _recorder.begin(_bike, BestRun::kMaxFrames);
+    if (_playback) _recorder.playBack(&_playback->input);
+    _bike->setControlsTap(&_recorder);
+    if (_playback || _levelName.empty()) return;
+
+    auto kept = std::make_shared<BestRun>();
+    if (BestRunStore::getInstance()->load(_levelName, _contentVersion, *kept) != BestRunStore::Found::Run) return;
+    _best = kept;
+    if (!ghostOn) return;
+    _ghost = GhostRider::create(*_bike, _best);
+    if (!_ghost) {
+        eng::log("runs: the best run of %s does not fit this ride; no ghost", _levelName.c_str());
+        return;
+    }
+    if (Terrain* ground = world.getTerrain())
+        ground->addChild(_ghost, kGhostZ);
+    else
+        world.addChild(_ghost, -1);
+    makeGapLabel(hud, below);
+}
+
+void RunSession::makeGapLabel(eng::Node& hud, eng::Node* below) {
+    const eng::Size win = eng::Director::getInstance()->getWinSize();
+    const float fontSize = win.height / 18.933333333333334f;
+    _gap = eng::Label::createWithSystemFont("+0m", kFont, fontSize);
+    if (!_gap) return;
+    _gap->setAnchorPoint(eng::Vec2(0.f, 0.f));
+    _gap->setColor(eng::Color3B(255, 255, 255));
+    const float s = std::fabs(win.height / 1024.f);
+    eng::Vec2 at(20.f * s, win.height - 200.f * s);
+    if (below) at = eng::Vec2(below->getPositionX(), below->getPositionY() - 90.f * s);
+    _gap->setPosition(at);
+    _gapShadow = eng::Label::createWithSystemFont("+0m", kFont, fontSize);
+    if (_gapShadow) {
+        _gapShadow->setAnchorPoint(eng::Vec2(0.f, 0.f));
+        _gapShadow->setColor(eng::Color3B(0, 0, 0));
+        _gapShadow->setOpacity(120);
+        const float offset = std::max(1.f, 3.f * s);
+        _gapShadow->setPosition(eng::Vec2(offset, -offset));
+        _gap->addChild(_gapShadow, -1);
+    }
+    hud.addChild(_gap, 1);
+}
+
+bool RunSession::gapMetres(float& metres) const {
+    if (!_ghost || !_bike) return false;
+    float ghostX = 0.f;
+    if (!_ghost->xAt(float(_recorder.frames()), ghostX)) return false;
+    metres = (_bike->getFollowBodyPosition().x - ghostX) / world_units::kPointsPerMetre;
+    return std::isfinite(metres);
+}
+
+void RunSession::frame() {
+    if (!_ghost || _ended) return;
+    _ghost->showFrame(float(_recorder.frames()));
+    float metres = 0.f;
+    if (!_gap || !gapMetres(metres)) return;
+    const int whole = static_cast<int>(std::lround(metres));
+    if (whole == _shownGap) return;
+    _shownGap = whole;
+    char text[32];
+    std::snprintf(text, sizeof text, "%+dm", whole);
+    _gap->setString(text);
+    if (_gapShadow) _gapShadow->setString(text);
+    // Green ahead of the ghost, a warm red behind it.
+    _gap->setColor(whole >= 0 ? eng::Color3B(170, 255, 170) : eng::Color3B(255, 180, 160));
+}
+
+bool RunSession::end(const Outcome& outcome) {
+    if (_ended) return false;
+    _ended = true;
+    if (_bike && _bike->getControlsTap() == &_recorder) _bike->setControlsTap(nullptr);
+    if (_playback || _levelName.empty() || !_bike) return false;
+    if (_recorder.isOverLong()) {
+        eng::log("runs: the race of %s was too long to keep", _levelName.c_str());
+        return false;
+    }
+    BestRun run;
+    run.terrain = _terrain;
+    run.levelIndex = _levelIndex;
+    run.generated = _generated;
+    run.seed = _seed;
+    run.heroId = _heroId;
+    run.contentVersion = _contentVersion;
+    run.assist = _assist;
+    run.finished = outcome.finished;
+    run.crashed = outcome.crashed;
+    run.distance = outcome.distance;
+    run.time = outcome.time;
+    run.coins = outcome.coins;
+    run.pickups = outcome.pickups;
+    run.bonuses = outcome.bonuses;
+    run.frames = _recorder.frames();
+    run.input = _recorder.input().encoded();
+    std::string error;
+    run.poses.assign(_recorder.poses().partCount(), _recorder.poses().bytes(), error);
+    return BestRunStore::getInstance()->offer(_levelName, run);
+}

@@ -1,0 +1,155 @@
+// Kept runs raced again through the binary: the same result line, and a
+// clear word for a file that cannot be raced.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tests/support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::readFile;
+using testsupport::shellQuote;
+
+bool haveRaceContent() {
+    return fs::exists(TAVROX_SOURCE_DIR "/assets/templates/levels/finish_00.json");
+}
+
+std::string resultLine(const std::string& out) {
+    static const std::regex line(R"(race-result [^\n]*)");
+    std::smatch m;
+    return std::regex_search(out, m, line) ? m.str() : std::string();
+}
+
+class ReplayHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveRaceContent()) GTEST_SKIP() << "section scene files not there yet";
+        fs::create_directories(dir / "home");
+    }
+
+    int run(const std::vector<std::string>& args, bool underXvfb = false) {
+        std::string cmd = "env HOME=" + shellQuote((dir / "home").string()) + " XDG_DATA_HOME= SDL_AUDIODRIVER=dummy ";
+        if (underXvfb) cmd += "xvfb-run -a -s '-screen 0 1280x720x24' ";
+        cmd += shellQuote(TAVROX_EXE);
+        for (const auto& a : args) cmd += " " + shellQuote(a);
+        cmd += " >" + shellQuote((dir / "out.txt").string()) + " 2>" + shellQuote((dir / "err.txt").string());
+        int status = std::system(cmd.c_str());
+        out = readFile(dir / "out.txt");
+        err = readFile(dir / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string file(const std::string& name, const std::string& text) {
+        fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }
+    std::string data() const { return (dir / "data").string(); }
+    std::string kept(int level) const { return (dir / "data" / ("run-meadow-" + std::to_string(level) + ".qvrun")).string(); }
+
+    testsupport::TempDir tmp{"tavrox-replay"};
+    const fs::path dir = tmp.path();
+    std::string out, err;
+};
+
+}  // namespace
+
+TEST_F(ReplayHostTest, AKeptRunRacesToTheSameResultLine) {
+    struct Case {
+        int level;
+        std::string input;  // "" = the autopilot
+        const char* ends;   // "finished" or "crashed"
+    } cases[] = {
+        {0, "", "finished=1"},
+        {2, "", "finished=1"},
+        {1, "5 key-down right\n30 key-down down\n", "crashed=1"},
+        {1, "5 key-down right\n200 key-down up\n230 key-up up\n400 key-down left\n430 key-up left\n", "crashed=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.input.empty() ? " autopilot" : " script"));
+        fs::remove_all(dir / "data");
+        std::vector<std::string> args = {"--headless", "--race", "--frames", "9000", "--data-dir", data(),
+                                         "--level", std::to_string(c.level)};
+        if (c.input.empty()) {
+            args.push_back("--autopilot");
+        } else {
+            args.push_back("--input");
+            args.push_back(file("input.txt", c.input));
+        }
+        ASSERT_EQ(run(args), 0) << err;
+        const std::string raced = resultLine(out);
+        ASSERT_NE(raced.find(c.ends), std::string::npos) << out;
+        ASSERT_TRUE(fs::exists(kept(c.level))) << err;
+        const std::string settings = readFile(dir / "data" / "settings.json");
+
+        ASSERT_EQ(run({"--headless", "--replay", kept(c.level)}), 0) << err;
+        EXPECT_EQ(resultLine(out), raced);
+        EXPECT_EQ(err.find("did not come out"), std::string::npos) << err;
+        // A replay leaves the player's progress alone.
+        EXPECT_EQ(readFile(dir / "data" / "settings.json"), settings);
+    }
+}
+
+TEST_F(ReplayHostTest, ARunRacedInAWindowComesOutTheSame) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    // A short race: a window runs at the display's pace.
+    const std::string input = file("input.txt", "5 key-down right\n30 key-down down\n");
+    ASSERT_EQ(run({"--headless", "--race", "--level", "1", "--input", input, "--frames", "9000", "--data-dir", data()}),
+              0)
+        << err;
+    const std::string raced = resultLine(out);
+    ASSERT_NE(raced.find("crashed=1"), std::string::npos) << out;
+    ASSERT_EQ(run({"--replay", kept(1), "--window", "640x360"}, true), 0) << err;
+    EXPECT_EQ(resultLine(out), raced);
+}
+
+TEST_F(ReplayHostTest, FilesThatCannotBeRacedSaySoAndExitTwo) {
+    ASSERT_EQ(run({"--headless", "--race", "--autopilot", "--frames", "9000", "--data-dir", data()}), 0) << err;
+    const std::string good = readFile(kept(0));
+    ASSERT_GT(good.size(), 100u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() / 3), "cut short"},
+        {"random bytes", std::string(3000, '\x5a'), "not a Quorvel run"},
+        {"empty", "", "not a Quorvel run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run({"--headless", "--replay", file("bad.qvrun", c.bytes)}), 2);
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_TRUE(resultLine(out).empty()) << out;
+    }
+    EXPECT_EQ(run({"--headless", "--replay", (dir / "missing.qvrun").string()}), 2);
+    EXPECT_NE(err.find("missing.qvrun"), std::string::npos) << err;
+    EXPECT_EQ(run({"--headless", "--replay", kept(0), "--autopilot"}), 2);
+}
+
+TEST_F(ReplayHostTest, ARunOfAnotherVersionSaysSo) {
+    ASSERT_EQ(run({"--headless", "--race", "--autopilot", "--frames", "9000", "--data-dir", data()}), 0) << err;
+    std::string bytes = readFile(kept(0));
+    ASSERT_GT(bytes.size(), 100u);
+    // Another content version (bytes 6..9), checksum made good again.
+    bytes[6] = char(bytes[6] ^ 0x5A);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i + 4 < bytes.size(); ++i) {
+        crc ^= uint8_t(bytes[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = char(uint8_t(crc >> (8 * i)));
+    ASSERT_EQ(run({"--headless", "--replay", file("old.qvrun", bytes)}), 0) << err;
+    EXPECT_NE(err.find("another version"), std::string::npos) << err;
+    EXPECT_FALSE(resultLine(out).empty());
+}
