@@ -7,6 +7,7 @@
 #include "engine/events/Acceleration.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
+#include "engine/ui/FocusNavigator.h"
 
 InputMapper::InputMapper(eng::EventDispatcher& dispatcher) : _dispatcher(dispatcher) {}
 
@@ -30,6 +31,12 @@ float InputMapper::toViewX(float windowX) const { return windowX * _viewW / _win
 float InputMapper::toViewY(float windowY) const { return windowY * _viewH / _windowH; }
 
 void InputMapper::touch(TouchPhase phase, intptr_t hostId, float viewX, float viewY) {
+    // The player went back to the screen: the keys' highlight gets out of the way.
+    if (phase == TouchPhase::Down) eng::FocusNavigator::getInstance()->setHighlightVisible(false);
+    sendTouch(phase, hostId, viewX, viewY);
+}
+
+void InputMapper::sendTouch(TouchPhase phase, intptr_t hostId, float viewX, float viewY) {
     switch (phase) {
         case TouchPhase::Down: _dispatcher.handleTouchesBegin(1, &hostId, &viewX, &viewY); break;
         case TouchPhase::Move: _dispatcher.handleTouchesMove(1, &hostId, &viewX, &viewY); break;
@@ -98,46 +105,96 @@ bool InputMapper::handleEvent(const SDL_Event& event) {
                                           event.cdevice.which;
                                }),
                 _controllers.end());
-            _stickX = 0.f;
+            // Whatever the pad held is let go: its button-ups will never come.
+            letGoOfPad();
             return true;
-        case SDL_CONTROLLERAXISMOTION: {
-            if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return false;
-            float x = std::clamp(float(event.caxis.value) / 32767.f, -1.f, 1.f);
-            _stickX = std::fabs(x) < kStickDeadZone ? 0.f : x;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            handlePadButton(event.cbutton, event.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
-        }
+        case SDL_CONTROLLERAXISMOTION:
+            handlePadAxis(event.caxis);
+            return true;
         default:
             return false;
     }
 }
 
+bool InputMapper::menus() const { return eng::FocusNavigator::getInstance()->keysDriveMenus(); }
+
+void InputMapper::navigate(Move move) {
+    using Dir = eng::FocusNavigator::Direction;
+    eng::FocusNavigator* nav = eng::FocusNavigator::getInstance();
+    switch (move) {
+        case Move::Left: nav->move(Dir::Left); break;
+        case Move::Right: nav->move(Dir::Right); break;
+        case Move::Up: nav->move(Dir::Up); break;
+        case Move::Down: nav->move(Dir::Down); break;
+        case Move::None: break;
+    }
+}
+
+void InputMapper::backKey() {
+    // The phone's back key comes as one press: both halves at once.
+    _dispatcher.dispatchKeyPressed(eng::KeyCode::KEY_BACK);
+    _dispatcher.dispatchKeyReleased(eng::KeyCode::KEY_BACK);
+}
+
+// Decided when the key goes down: a key held into a menu (the race's dialog
+// opening) still lets go of its race control when it comes up.
+void InputMapper::directionKey(unsigned& race, unsigned bit, bool down, bool repeat, Move move,
+                               intptr_t touchId, float xShare) {
+    if (down && !(race & bit) && menus()) {
+        navigate(move);
+        return;
+    }
+    if (repeat) return;
+    if (touchId >= 0)
+        holdTouch(race, bit, down, touchId, xShare);
+    else
+        holdTilt(race, bit, down);
+}
+
+void InputMapper::menuPress(unsigned bit, bool down) {
+    eng::FocusNavigator* nav = eng::FocusNavigator::getInstance();
+    if (down) {
+        if (_menuPress == 0) nav->pressBegan();
+        _menuPress |= bit;
+    } else if (_menuPress & bit) {
+        _menuPress &= ~bit;
+        if (_menuPress == 0) nav->pressEnded();
+    }
+}
+
 void InputMapper::handleKey(const SDL_KeyboardEvent& key, bool down) {
-    if (key.repeat) return;
+    const bool repeat = key.repeat != 0;
     switch (key.keysym.sym) {
-        case SDLK_LEFT: holdTouch(_leftKeys, kArrow, down, kLeftKeyTouchId, 0.25f); break;
-        case SDLK_a: holdTouch(_leftKeys, kLetter, down, kLeftKeyTouchId, 0.25f); break;
-        case SDLK_RIGHT: holdTouch(_rightKeys, kArrow, down, kRightKeyTouchId, 0.75f); break;
-        case SDLK_d: holdTouch(_rightKeys, kLetter, down, kRightKeyTouchId, 0.75f); break;
-        case SDLK_UP: _upKeys = down ? (_upKeys | kArrow) : (_upKeys & ~kArrow); break;
-        case SDLK_w: _upKeys = down ? (_upKeys | kLetter) : (_upKeys & ~kLetter); break;
-        case SDLK_DOWN: _downKeys = down ? (_downKeys | kArrow) : (_downKeys & ~kArrow); break;
-        case SDLK_s: _downKeys = down ? (_downKeys | kLetter) : (_downKeys & ~kLetter); break;
+        case SDLK_LEFT: directionKey(_leftKeys, kArrow, down, repeat, Move::Left, kLeftKeyTouchId, 0.25f); break;
+        case SDLK_a: directionKey(_leftKeys, kLetter, down, repeat, Move::Left, kLeftKeyTouchId, 0.25f); break;
+        case SDLK_RIGHT: directionKey(_rightKeys, kArrow, down, repeat, Move::Right, kRightKeyTouchId, 0.75f); break;
+        case SDLK_d: directionKey(_rightKeys, kLetter, down, repeat, Move::Right, kRightKeyTouchId, 0.75f); break;
+        case SDLK_UP: directionKey(_upKeys, kArrow, down, repeat, Move::Up, -1, 0.f); break;
+        case SDLK_w: directionKey(_upKeys, kLetter, down, repeat, Move::Up, -1, 0.f); break;
+        case SDLK_DOWN: directionKey(_downKeys, kArrow, down, repeat, Move::Down, -1, 0.f); break;
+        case SDLK_s: directionKey(_downKeys, kLetter, down, repeat, Move::Down, -1, 0.f); break;
         case SDLK_ESCAPE:
         case SDLK_BACKSPACE:
         case SDLK_AC_BACK:
-            // The phone's back key comes as one press: both halves at once.
-            if (down) {
-                _dispatcher.dispatchKeyPressed(eng::KeyCode::KEY_BACK);
-                _dispatcher.dispatchKeyReleased(eng::KeyCode::KEY_BACK);
-            }
+            if (down && !repeat) backKey();
             break;
         case SDLK_F11:
-            if (down && _toggleFullscreen) _toggleFullscreen();
+            if (down && !repeat && _toggleFullscreen) _toggleFullscreen();
             break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE:
         case SDLK_MENU: {
+            if (repeat) break;
+            const unsigned bit = key.keysym.sym == SDLK_SPACE ? kSpaceKey : kEnterKey;
+            if (key.keysym.sym != SDLK_MENU && ((down && menus()) || (!down && (_menuPress & bit)))) {
+                menuPress(bit, down);
+                break;
+            }
             eng::KeyCode code = key.keysym.sym == SDLK_SPACE  ? eng::KeyCode::KEY_SPACE
                                 : key.keysym.sym == SDLK_MENU ? eng::KeyCode::KEY_MENU
                                                               : eng::KeyCode::KEY_ENTER;
@@ -151,25 +208,141 @@ void InputMapper::handleKey(const SDL_KeyboardEvent& key, bool down) {
     }
 }
 
-// Left and A (Right and D) share one touch: it goes down with the first key
-// and up with the last.
+void InputMapper::handlePadButton(const SDL_ControllerButtonEvent& button, bool down) {
+    switch (button.button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            // Pressing in menus, the throttle in a race.
+            if ((down && !(_rightKeys & kPadButton) && menus()) || (!down && (_menuPress & kPadButton)))
+                menuPress(kPadButton, down);
+            else
+                holdTouch(_rightKeys, kPadButton, down, kRightKeyTouchId, 0.75f);
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            // The back key in menus, the brake in a race.
+            if (down && !(_leftKeys & kPadButton) && menus())
+                backKey();
+            else
+                holdTouch(_leftKeys, kPadButton, down, kLeftKeyTouchId, 0.25f);
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            if ((down && menus()) || (!down && (_menuPress & kPadStart)))
+                menuPress(kPadStart, down);
+            else if (down)
+                backKey();  // pauses the race
+            break;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            if (down) backKey();
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            directionKey(_leftKeys, kPadDpad, down, false, Move::Left, kLeftKeyTouchId, 0.25f);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            directionKey(_rightKeys, kPadDpad, down, false, Move::Right, kRightKeyTouchId, 0.75f);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            directionKey(_upKeys, kPadDpad, down, false, Move::Up, -1, 0.f);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            directionKey(_downKeys, kPadDpad, down, false, Move::Down, -1, 0.f);
+            break;
+        default: break;
+    }
+}
+
+void InputMapper::handlePadAxis(const SDL_ControllerAxisEvent& axis) {
+    const float v = std::clamp(float(axis.value) / 32767.f, -1.f, 1.f);
+    switch (axis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: _stickX = v; break;
+        case SDL_CONTROLLER_AXIS_LEFTY: _stickY = v; break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: {
+            const bool right = axis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+            unsigned& mask = right ? _rightKeys : _leftKeys;
+            const bool held = (mask & kPadTrigger) != 0;
+            // Only a race has a use for them.
+            if (!held && v > kTriggerOn && !menus())
+                holdTouch(mask, kPadTrigger, true, right ? kRightKeyTouchId : kLeftKeyTouchId,
+                          right ? 0.75f : 0.25f);
+            else if (held && v < kTriggerOff)
+                holdTouch(mask, kPadTrigger, false, right ? kRightKeyTouchId : kLeftKeyTouchId,
+                          right ? 0.75f : 0.25f);
+            break;
+        }
+        default: break;
+    }
+}
+
+// The stick as a direction for the menus: the axis pushed furthest, with a
+// gap between moving and rest so a stick held near the line does not stutter.
+void InputMapper::stickNavigation() {
+    auto pushed = [this](Move m) {
+        switch (m) {
+            case Move::Left: return -_stickX;
+            case Move::Right: return _stickX;
+            case Move::Up: return -_stickY;  // SDL's y grows downwards
+            case Move::Down: return _stickY;
+            case Move::None: break;
+        }
+        return 0.f;
+    };
+    Move now = Move::None;
+    if (_stickMove != Move::None && pushed(_stickMove) > kStickRest) {
+        now = _stickMove;
+    } else if (std::max(std::fabs(_stickX), std::fabs(_stickY)) > kStickMove) {
+        if (std::fabs(_stickX) >= std::fabs(_stickY))
+            now = _stickX > 0.f ? Move::Right : Move::Left;
+        else
+            now = _stickY > 0.f ? Move::Down : Move::Up;
+    }
+    const bool inMenus = menus();
+    if (now != _stickMove) {
+        _stickMove = now;
+        _stickRepeatAt = _time + kStickFirstRepeat;
+        if (now != Move::None && inMenus) navigate(now);
+    } else if (now != Move::None && inMenus && _time >= _stickRepeatAt) {
+        _stickRepeatAt = _time + kStickRepeat;
+        navigate(now);
+    }
+}
+
+// Left and A (Right and D, and the pad's) share one touch: it goes down with
+// the first key and up with the last.
 void InputMapper::holdTouch(unsigned& mask, unsigned bit, bool down, intptr_t id, float xShare) {
     unsigned before = mask;
     mask = down ? (mask | bit) : (mask & ~bit);
     if (before == 0 && mask != 0)
-        touch(TouchPhase::Down, id, _viewW * xShare, _viewH * 0.5f);
+        sendTouch(TouchPhase::Down, id, _viewW * xShare, _viewH * 0.5f);
     else if (before != 0 && mask == 0)
-        touch(TouchPhase::Up, id, _viewW * xShare, _viewH * 0.5f);
+        sendTouch(TouchPhase::Up, id, _viewW * xShare, _viewH * 0.5f);
+}
+
+void InputMapper::holdTilt(unsigned& mask, unsigned bit, bool down) {
+    mask = down ? (mask | bit) : (mask & ~bit);
+}
+
+void InputMapper::letGoOfPad() {
+    constexpr unsigned pad = kPadButton | kPadTrigger | kPadDpad;
+    holdTouch(_leftKeys, pad, false, kLeftKeyTouchId, 0.25f);
+    holdTouch(_rightKeys, pad, false, kRightKeyTouchId, 0.75f);
+    _upKeys &= ~pad;
+    _downKeys &= ~pad;
+    if (_menuPress & (kPadButton | kPadStart)) {
+        _menuPress = 0;
+        eng::FocusNavigator::getInstance()->cancelPress();
+    }
+    _stickX = _stickY = 0.f;
+    _stickMove = Move::None;
 }
 
 float InputMapper::currentTilt() const {
     if (_upKeys || _downKeys) return (_upKeys ? kKeyTilt : 0.f) - (_downKeys ? kKeyTilt : 0.f);
-    if (_stickX != 0.f) return _stickX;
+    if (std::fabs(_stickX) >= kStickDeadZone && !menus()) return _stickX;
     return _heldTilt;
 }
 
 void InputMapper::update() {
     _time += 1.0 / 60.0;
+    stickNavigation();
     float tilt = currentTilt();
     if (tilt == 0.f && _lastSentTilt == 0.f) return;
     eng::Acceleration sample;
@@ -210,5 +383,11 @@ void InputMapper::updateBackground() {
 void InputMapper::releaseEverything() {
     _mouseDown = false;
     _leftKeys = _rightKeys = _upKeys = _downKeys = 0;
+    _stickX = _stickY = 0.f;
+    _stickMove = Move::None;
+    if (_menuPress) {
+        _menuPress = 0;
+        eng::FocusNavigator::getInstance()->cancelPress();
+    }
     _dispatcher.cancelAllTouches();
 }

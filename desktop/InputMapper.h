@@ -13,14 +13,24 @@ class EventDispatcher;
 
 // Plays a phone on a desktop: turns SDL input into the engine's touches, back
 // key and accelerometer samples, and window state into the application's
-// background/foreground calls.
+// background/foreground calls. Outside a race (and over a race's dialogs)
+// the keys and the gamepad drive the menus through the engine's focus
+// navigator instead.
 //   mouse button        -> touch (one)
 //   SDL fingers         -> touches (many)
-//   Left/A, Right/D     -> a touch held on the left / right half
-//   Up/W, Down/S        -> tilt of +0.5 g / -0.5 g while held
-//   gamepad left stick  -> tilt
 //   Escape/Backspace    -> back key (press and release)
 //   F11                 -> fullscreen toggle
+// In menus:
+//   arrows/WASD, gamepad d-pad and left stick -> move the focus
+//   Enter/Space, gamepad A and Start           -> press the focused button
+//   gamepad B and Back                         -> back key
+// In a race:
+//   Left/A, Right/D     -> a touch held on the left / right half
+//   Up/W, Down/S        -> tilt of +0.5 g / -0.5 g while held
+//   gamepad RT or A, LT or B                -> the right / left half held
+//   gamepad d-pad       -> as the arrow keys
+//   gamepad left stick  -> tilt (sideways)
+//   gamepad Start, Back -> back key (pause)
 class InputMapper {
 public:
     enum class TouchPhase { Down, Move, Up, Cancel };
@@ -33,6 +43,13 @@ public:
     static constexpr intptr_t kScriptTouchBase = intptr_t(1) << 24;
     static constexpr float kKeyTilt = 0.5f;        // g
     static constexpr float kStickDeadZone = 0.2f;  // share of the stick's travel
+    // A trigger holds its half past kTriggerOn and lets go below kTriggerOff.
+    static constexpr float kTriggerOn = 0.5f, kTriggerOff = 0.3f;
+    // In menus the stick moves the focus past kStickMove, once and then
+    // every kStickRepeat seconds after kStickFirstRepeat while held; it is
+    // back at rest below kStickRest.
+    static constexpr float kStickMove = 0.6f, kStickRest = 0.35f;
+    static constexpr double kStickFirstRepeat = 0.4, kStickRepeat = 0.15;
 
     explicit InputMapper(eng::EventDispatcher& dispatcher);
     ~InputMapper();
@@ -52,7 +69,8 @@ public:
     // sample of 0 when the tilt comes back to rest).
     void update();
 
-    // A touch in view coordinates; scripted touches come in here too.
+    // A touch in view coordinates; scripted touches come in here too. A
+    // touch going down hides the keys' focus highlight.
     void touch(TouchPhase phase, intptr_t hostId, float viewX, float viewY);
     // Tilt from an analog source that keeps its value until changed (script).
     void setHeldTilt(float g) { _heldTilt = g; }
@@ -62,10 +80,28 @@ public:
     bool isInBackground() const { return _background; }
 
 private:
-    enum KeyBit : unsigned { kArrow = 1u, kLetter = 2u };
+    // What holds a race control (or a menu press), so each lets go of its own.
+    enum KeyBit : unsigned {
+        kArrow = 1u, kLetter = 2u, kPadButton = 4u, kPadTrigger = 8u, kPadDpad = 16u,
+        kEnterKey = 32u, kSpaceKey = 64u, kPadStart = 128u,
+    };
+    enum class Move { None, Left, Right, Up, Down };
 
     void handleKey(const SDL_KeyboardEvent& key, bool down);
+    void handlePadButton(const SDL_ControllerButtonEvent& button, bool down);
+    void handlePadAxis(const SDL_ControllerAxisEvent& axis);
+    // A direction key: moves the focus in menus, holds `race` in a race.
+    void directionKey(unsigned& race, unsigned bit, bool down, bool repeat, Move move,
+                      intptr_t touchId, float xShare);
+    void menuPress(unsigned bit, bool down);
+    void backKey();
+    void navigate(Move move);
+    void stickNavigation();
+    bool menus() const;
+    void sendTouch(TouchPhase phase, intptr_t hostId, float viewX, float viewY);
     void holdTouch(unsigned& mask, unsigned bit, bool down, intptr_t id, float xShare);
+    void holdTilt(unsigned& mask, unsigned bit, bool down);
+    void letGoOfPad();
     void handleWindow(const SDL_WindowEvent& window);
     void updateBackground();
     void releaseEverything();
@@ -84,7 +120,10 @@ private:
 
     bool _mouseDown = false;
     unsigned _leftKeys = 0, _rightKeys = 0, _upKeys = 0, _downKeys = 0;
-    float _stickX = 0.f;
+    unsigned _menuPress = 0;  // what holds a press of the focused button
+    float _stickX = 0.f, _stickY = 0.f;
+    Move _stickMove = Move::None;
+    double _stickRepeatAt = 0.0;
     float _heldTilt = 0.f;
     float _lastSentTilt = 0.f;
     double _time = 0.0;

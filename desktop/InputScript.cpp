@@ -50,7 +50,9 @@ bool keyFromName(const std::string& name, ScriptEvent::Key& key) {
                  {"left", ScriptEvent::Key::Left},
                  {"right", ScriptEvent::Key::Right},
                  {"up", ScriptEvent::Key::Up},
-                 {"down", ScriptEvent::Key::Down}};
+                 {"down", ScriptEvent::Key::Down},
+                 {"enter", ScriptEvent::Key::Enter},
+                 {"space", ScriptEvent::Key::Space}};
     for (const auto& n : names) {
         if (name == n.name) {
             key = n.key;
@@ -67,8 +69,65 @@ SDL_Keycode sdlKey(ScriptEvent::Key key) {
         case ScriptEvent::Key::Right: return SDLK_RIGHT;
         case ScriptEvent::Key::Up: return SDLK_UP;
         case ScriptEvent::Key::Down: return SDLK_DOWN;
+        case ScriptEvent::Key::Enter: return SDLK_RETURN;
+        case ScriptEvent::Key::Space: return SDLK_SPACE;
     }
     return SDLK_UNKNOWN;
+}
+
+// Gamepad names as SDL's own mapping strings spell them.
+bool padButtonFromName(const std::string& name, int& button) {
+    static const struct {
+        const char* name;
+        SDL_GameControllerButton button;
+    } names[] = {{"a", SDL_CONTROLLER_BUTTON_A},          {"b", SDL_CONTROLLER_BUTTON_B},
+                 {"x", SDL_CONTROLLER_BUTTON_X},          {"y", SDL_CONTROLLER_BUTTON_Y},
+                 {"back", SDL_CONTROLLER_BUTTON_BACK},    {"start", SDL_CONTROLLER_BUTTON_START},
+                 {"dpup", SDL_CONTROLLER_BUTTON_DPAD_UP}, {"dpdown", SDL_CONTROLLER_BUTTON_DPAD_DOWN},
+                 {"dpleft", SDL_CONTROLLER_BUTTON_DPAD_LEFT},
+                 {"dpright", SDL_CONTROLLER_BUTTON_DPAD_RIGHT}};
+    for (const auto& n : names) {
+        if (name == n.name) {
+            button = n.button;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool padAxisFromName(const std::string& name, int& axis) {
+    static const struct {
+        const char* name;
+        SDL_GameControllerAxis axis;
+    } names[] = {{"leftx", SDL_CONTROLLER_AXIS_LEFTX},
+                 {"lefty", SDL_CONTROLLER_AXIS_LEFTY},
+                 {"rightx", SDL_CONTROLLER_AXIS_RIGHTX},
+                 {"righty", SDL_CONTROLLER_AXIS_RIGHTY},
+                 {"lefttrigger", SDL_CONTROLLER_AXIS_TRIGGERLEFT},
+                 {"righttrigger", SDL_CONTROLLER_AXIS_TRIGGERRIGHT}};
+    for (const auto& n : names) {
+        if (name == n.name) {
+            axis = n.axis;
+            return true;
+        }
+    }
+    return false;
+}
+
+SDL_Event padButtonEvent(int button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = Uint8(button);
+    e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
+SDL_Event padAxisEvent(int axis, float value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = Uint8(axis);
+    e.caxis.value = Sint16(std::clamp(value, -1.f, 1.f) * 32767.f);
+    return e;
 }
 
 SDL_Event keyEvent(ScriptEvent::Key key, bool down) {
@@ -183,7 +242,7 @@ bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent
                    : verb == "key-down" ? ScriptEvent::Kind::KeyDown
                                         : ScriptEvent::Kind::KeyUp;
         if (!keyFromName(w[2], out.key)) {
-            why = "unknown key" + quoted(w[2]) + " (back, left, right, up, down)";
+            why = "unknown key" + quoted(w[2]) + " (back, left, right, up, down, enter, space)";
             return false;
         }
         return true;
@@ -193,6 +252,30 @@ bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent
         out.kind = ScriptEvent::Kind::Tilt;
         if (!TextNumbers::toFloat(w[2], out.tilt) || out.tilt < -kMaxTilt || out.tilt > kMaxTilt) {
             why = "tilt must be a number from -10 to 10 (g)";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "pad-down" || verb == "pad-up") {
+        if (!wantArgs(1)) return false;
+        out.kind = verb == "pad-down" ? ScriptEvent::Kind::PadDown : ScriptEvent::Kind::PadUp;
+        if (!padButtonFromName(w[2], out.pad)) {
+            why = "unknown gamepad button" + quoted(w[2]) +
+                  " (a, b, x, y, back, start, dpup, dpdown, dpleft, dpright)";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "pad-axis") {
+        if (!wantArgs(2)) return false;
+        out.kind = ScriptEvent::Kind::PadAxis;
+        if (!padAxisFromName(w[2], out.pad)) {
+            why = "unknown gamepad axis" + quoted(w[2]) +
+                  " (leftx, lefty, rightx, righty, lefttrigger, righttrigger)";
+            return false;
+        }
+        if (!TextNumbers::toFloat(w[3], out.axis) || out.axis < -1.f || out.axis > 1.f) {
+            why = "gamepad axis position must be a number from -1 to 1";
             return false;
         }
         return true;
@@ -219,5 +302,8 @@ void InputScript::apply(const ScriptEvent& event, InputMapper& mapper) {
         case Kind::KeyDown: mapper.handleEvent(keyEvent(event.key, true)); break;
         case Kind::KeyUp: mapper.handleEvent(keyEvent(event.key, false)); break;
         case Kind::Tilt: mapper.setHeldTilt(event.tilt); break;
+        case Kind::PadDown: mapper.handleEvent(padButtonEvent(event.pad, true)); break;
+        case Kind::PadUp: mapper.handleEvent(padButtonEvent(event.pad, false)); break;
+        case Kind::PadAxis: mapper.handleEvent(padAxisEvent(event.pad, event.axis)); break;
     }
 }

@@ -12,8 +12,10 @@ class InputMapper;
 //   <frame> touch-down|touch-move|touch-up <id> <x> <y>
 //   <frame> key|key-down|key-up back|left|right|up|down
 //   <frame> tilt <x>
+//   <frame> pad-down|pad-up a|b|x|y|back|start|dpup|dpdown|dpleft|dpright
+//   <frame> pad-axis leftx|lefty|rightx|righty|lefttrigger|righttrigger <-1..1>
 // Blank lines and lines starting with '#' are skipped. The events reach the
-// game through the InputMapper, as real keys and touches do.
+// game through the InputMapper, as real keys, touches and gamepads do.
 class InputScript {
 public:
     static constexpr int kMaxTouchId = 1000;

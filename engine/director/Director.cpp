@@ -87,6 +87,7 @@ void Director::mainLoop() {
     // Held for the draw: an update may have replaced it, but that only takes
     // effect next frame, so this one still shows.
     if (Scene* scene = _runningScene.get()) scene->visit(*_renderer, AffineTransform::IDENTITY);
+    if (Node* overlay = _overlay.get()) overlay->visit(*_renderer, AffineTransform::IDENTITY);
     _renderer->endFrame(*_backend, winSize, _clearColor);
     if (_view) _view->swapBuffers();
 
@@ -103,6 +104,8 @@ void Director::setAnimationInterval(double seconds) {
 }
 
 void Director::setView(View* view) { _view.reset(view); }
+
+void Director::setOverlay(Node* node) { _overlay.reset(node); }
 
 Size Director::getWinSize() const { return _view ? _view->getFrameSize() : kDefaultWinSize; }
 
@@ -126,6 +129,7 @@ void Director::setSceneChangeHook(std::function<void(Scene*)> hook) { _sceneChan
 
 void Director::dropScenes() {
     _nextScene.reset();
+    _overlay.reset();
     if (_runningScene) {
         RefPtr<Scene> old = std::move(_runningScene);
         old->onExit();

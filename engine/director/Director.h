@@ -15,6 +15,7 @@ class EventDispatcher;
 class NullRenderBackend;
 class RenderBackend;
 class Renderer;
+class Node;
 class Scene;
 class Scheduler;
 class TextureCache;
@@ -40,6 +41,10 @@ public:
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene.get(); }
+    // A node drawn above the running scene every frame, whatever the scene
+    // (the key focus highlight); null for none. Retained.
+    void setOverlay(Node* node);
+    Node* getOverlay() const { return _overlay.get(); }
 
     // One frame; does nothing while the animation is stopped or after end().
     void mainLoop();
@@ -105,6 +110,7 @@ private:
 
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
+    RefPtr<Node> _overlay;
     RefPtr<View> _view;
     std::function<void(Scene*)> _sceneChangeHook;
 

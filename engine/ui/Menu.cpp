@@ -4,6 +4,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace eng {
 
@@ -103,11 +104,50 @@ void Menu::onTouchCancelled(Touch* touch, Event*) {
     _selectedItem.reset();
 }
 
+void Menu::onEnter() {
+    Layer::onEnter();
+    FocusNavigator::getInstance()->addSource(this);
+}
+
 void Menu::onExit() {
+    FocusNavigator::getInstance()->removeSource(this);
     if (_selectedItem) _selectedItem->unselected();
     _trackedTouch = nullptr;
     _selectedItem.reset();
     Layer::onExit();
+}
+
+MenuItem* Menu::itemForKey(const void* key) const {
+    for (Node* child : getChildren())
+        if (child == key) return dynamic_cast<MenuItem*>(child);
+    return nullptr;
+}
+
+void Menu::collectFocusTargets(std::vector<FocusTarget>& out) {
+    if (!_enabled) return;
+    for (Node* child : getChildren()) {
+        auto* item = dynamic_cast<MenuItem*>(child);
+        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        FocusTarget target;
+        target.key = item;
+        target.rect = FocusNavigator::worldRectOf(item);
+        out.push_back(target);
+    }
+}
+
+void Menu::focusPressBegan(const void* key) {
+    // A finger on an item has it already.
+    if (_trackedTouch) return;
+    if (MenuItem* item = itemForKey(key)) item->selected();
+}
+
+void Menu::focusPressEnded(const void* key, bool fire) {
+    MenuItem* item = itemForKey(key);
+    if (!item || _trackedTouch) return;
+    RefPtr<Menu> keep(this);
+    RefPtr<MenuItem> held(item);
+    item->unselected();
+    if (fire && _enabled) item->activate();
 }
 
 void Menu::alignItemsHorizontally() { alignItemsHorizontallyWithPadding(kDefaultPadding); }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene/Layer.h"
+#include "engine/ui/FocusSource.h"
 #include "engine/ui/MenuItem.h"
 
 namespace eng {
@@ -14,8 +15,9 @@ class Touch;
 // enabled, visible item, shows that item selected while the finger is on it,
 // and activates it when the finger lifts still inside. One touch at a time.
 // Positioned by its lower-left corner like any layer; items are placed in
-// its space (created at the middle of the window by default).
-class Menu : public Layer {
+// its space (created at the middle of the window by default). While on
+// stage its items can also be focused and pressed with keys.
+class Menu : public Layer, public FocusSource {
 public:
     static Menu* create();
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
@@ -43,7 +45,14 @@ public:
 
     MenuItem* getSelectedItem() const { return _selectedItem.get(); }
 
+    void onEnter() override;
     void onExit() override;
+
+    // Keys' focus: the enabled, visible items.
+    Node* getFocusOwner() override { return this; }
+    void collectFocusTargets(std::vector<FocusTarget>& out) override;
+    void focusPressBegan(const void* key) override;
+    void focusPressEnded(const void* key, bool fire) override;
 
 protected:
     Menu() = default;
@@ -51,6 +60,8 @@ protected:
     // The enabled, visible item under the touch, or null.
     MenuItem* getItemForTouch(Touch* touch);
     bool isShown() const;
+    // The child item `key` names, or null when it is gone.
+    MenuItem* itemForKey(const void* key) const;
 
     bool _enabled = true;
     Touch* _trackedTouch = nullptr;  // not retained; compared only

@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
 #include "engine/events/Touch.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
@@ -321,8 +322,9 @@ void TableView::update(float dt) {
         applyOffset(_offset + _velocity * dt);
         return;
     }
+    case State::Seeking:
     case State::Bouncing: {
-        float target = nearestBound();
+        float target = _state == State::Seeking ? _seekOffset : nearestBound();
         float gap = target - _offset;
         if (std::fabs(gap) <= kBounceDone) {
             _state = State::Idle;
@@ -335,7 +337,69 @@ void TableView::update(float dt) {
     }
 }
 
+void TableView::scrollToCell(int idx) {
+    if (idx < 0 || idx >= _cellCount || _touch) return;
+    const float left = _positions[std::size_t(idx)];
+    const float width = _positions[std::size_t(idx) + 1] - left;
+    const float target = getContentSize().width * 0.5f - (left + width * 0.5f);
+    _seekOffset = std::clamp(target, minContentOffset(), maxContentOffset());
+    _velocity = 0.f;
+    _state = State::Seeking;
+}
+
+void TableView::onEnter() {
+    Layer::onEnter();
+    FocusNavigator::getInstance()->addSource(this);
+}
+
+TableViewCell* TableView::cellForFocusKey(const void* key) const {
+    const int idx = int(reinterpret_cast<intptr_t>(key)) - 1;
+    return cellAtIndex(idx);
+}
+
+void TableView::collectFocusTargets(std::vector<FocusTarget>& out) {
+    if (!isShown()) return;
+    const float middle = convertToWorldSpace(Vec2(getContentSize().width * 0.5f, 0.f)).x;
+    std::size_t first = out.size();
+    float nearest = 0.f;
+    std::size_t preferred = first;
+    for (TableViewCell* cell : _cellsUsed) {
+        if (!cell->isVisible() || cell->getChildren().empty()) continue;  // an empty spacer
+        FocusTarget target;
+        // Keyed by index: cells are re-used for other indices as the row moves.
+        target.key = reinterpret_cast<const void*>(intptr_t(cell->getIdx()) + 1);
+        target.rect = FocusNavigator::worldRectOf(cell);
+        if (target.rect.size.width <= 0.f) continue;
+        const float d = std::fabs(target.rect.getMidX() - middle);
+        if (out.size() == first || d < nearest) {
+            nearest = d;
+            preferred = out.size();
+        }
+        out.push_back(target);
+    }
+    if (preferred < out.size()) out[preferred].preferred = true;
+}
+
+void TableView::focusPressBegan(const void* key) {
+    TableViewCell* cell = cellForFocusKey(key);
+    if (cell && !_touch && _delegate) _delegate->tableCellHighlight(this, cell);
+}
+
+void TableView::focusPressEnded(const void* key, bool fire) {
+    TableViewCell* cell = cellForFocusKey(key);
+    if (!cell || _touch || !_delegate) return;
+    RefPtr<TableView> keep(this);
+    RefPtr<TableViewCell> keepCell(cell);
+    _delegate->tableCellUnhighlight(this, cell);
+    if (fire) _delegate->tableCellTouched(this, cell);
+}
+
+void TableView::focusMovedTo(const void* key) {
+    scrollToCell(int(reinterpret_cast<intptr_t>(key)) - 1);
+}
+
 void TableView::onExit() {
+    FocusNavigator::getInstance()->removeSource(this);
     if (_touchedCell && _delegate) _delegate->tableCellUnhighlight(this, _touchedCell);
     endTouch();
     if (_state == State::Dragging) _state = outOfBounds() ? State::Bouncing : State::Idle;

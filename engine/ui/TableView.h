@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Size.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/FocusSource.h"
 
 namespace eng {
 
@@ -20,8 +21,10 @@ class TableViewDelegate;
 // delegate. A drag keeps its speed after the finger lifts and slows down;
 // past either end the row gives way with resistance and springs back.
 // Positioned by its lower-left corner; the view is its content size.
-// Draws no clipping: give it the width of the window.
-class TableView : public Layer {
+// Draws no clipping: give it the width of the window. Keys can focus the
+// cells that show something; a focused cell glides to the middle and a
+// key press on it reaches the delegate as a tap would.
+class TableView : public Layer, public FocusSource {
 public:
     enum class Direction { Horizontal };
 
@@ -65,10 +68,15 @@ public:
     Node* getContainer() const { return _container; }
 
     bool isDragging() const { return _state == State::Dragging; }
-    // True while the row moves on its own (deceleration or spring back).
+    // True while the row moves on its own (deceleration, spring back or
+    // gliding to a cell).
     bool isMovingByItself() const {
-        return _state == State::Decelerating || _state == State::Bouncing;
+        return _state == State::Decelerating || _state == State::Bouncing ||
+               _state == State::Seeking;
     }
+    // Glides until the cell is in the middle of the view (as far as the
+    // ends allow).
+    void scrollToCell(int idx);
     std::size_t liveCellCount() const { return _cellsUsed.size(); }
     std::size_t freeCellCount() const { return _cellsFreed.size(); }
 
@@ -78,13 +86,22 @@ public:
     void onTouchCancelled(Touch* touch, Event* event);
 
     void update(float dt) override;
+    void onEnter() override;
     void onExit() override;
+
+    // Keys' focus: the live cells that have content; the one nearest the
+    // middle is preferred.
+    Node* getFocusOwner() override { return this; }
+    void collectFocusTargets(std::vector<FocusTarget>& out) override;
+    void focusPressBegan(const void* key) override;
+    void focusPressEnded(const void* key, bool fire) override;
+    void focusMovedTo(const void* key) override;
 
 protected:
     TableView() = default;
 
 private:
-    enum class State { Idle, Dragging, Decelerating, Bouncing };
+    enum class State { Idle, Dragging, Decelerating, Bouncing, Seeking };
 
     int indexFromOffset(float contentX) const;
     TableViewCell* cellAtPoint(const Vec2& worldPoint) const;
@@ -98,6 +115,7 @@ private:
     float nearestBound() const;
     void endTouch();
     bool isShown() const;
+    TableViewCell* cellForFocusKey(const void* key) const;
 
     TableViewDataSource* _dataSource = nullptr;
     TableViewDelegate* _delegate = nullptr;
@@ -113,6 +131,7 @@ private:
     float _offset = 0.f;
     State _state = State::Idle;
     float _velocity = 0.f;     // points per second
+    float _seekOffset = 0.f;   // where a glide to a cell ends
     float _pendingDrag = 0.f;  // dragged since the last frame
     Touch* _touch = nullptr;   // not retained; compared only
     bool _touchMoved = false;

@@ -114,8 +114,9 @@ void LandingLayer::settings(eng::Node*) {
     }
 }
 
-void LandingLayer::onKeyReleased(eng::KeyCode, eng::Event*) {
-    if (getChildByTag(kDialogTag)) return;
+void LandingLayer::onKeyReleased(eng::KeyCode key, eng::Event*) {
+    // Only the back key asks; the menu keys move the focus.
+    if (key != eng::KeyCode::KEY_BACK || getChildByTag(kDialogTag)) return;
     QuitDialog* dialog = QuitDialog::create();
     if (!dialog) return;
     dialog->setCallbacks([]() { eng::Director::getInstance()->end(); }, []() {});

@@ -27,6 +27,7 @@ LandingLayerControls::LandingLayerControls() {
     registerSelector("play", &LandingLayerControls::startGame);
     registerSelector("settings", &LandingLayerControls::settings);
     registerSelector("rate", &LandingLayerControls::rate);
+    setPreferredFocusAction("play");
 }
 
 LandingLayerControls* LandingLayerControls::create() {

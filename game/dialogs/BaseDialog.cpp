@@ -10,6 +10,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchOneByOne.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/data/CommonSettings.h"
 #include "rube/b2dJsonImage.h"
 
@@ -108,6 +110,7 @@ void BaseDialog::listenForInput() {
 
 void BaseDialog::onEnter() {
     ButtonRUBELayer::onEnter();
+    eng::FocusNavigator::getInstance()->pushModal(this);
     if (reportedShown) return;
     reportedShown = true;
     if (shownHook()) shownHook()(this);
@@ -124,6 +127,11 @@ void BaseDialog::placeUnderlay() {
 void BaseDialog::visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld) {
     placeUnderlay();
     ButtonRUBELayer::visit(renderer, parentToWorld);
+}
+
+void BaseDialog::onExit() {
+    eng::FocusNavigator::getInstance()->popModal(this);
+    ButtonRUBELayer::onExit();
 }
 
 void BaseDialog::onShowDONE() {
@@ -238,6 +246,10 @@ void BaseDialog::onTouchCancelled(eng::Touch* touch, eng::Event* event) {
     onTouchesCancelled(std::vector<eng::Touch*>{touch}, event);
 }
 
-void BaseDialog::onKeyReleased(eng::KeyCode key, eng::Event*) {
-    if (key == eng::KeyCode::KEY_BACK) onBack();
+void BaseDialog::onKeyReleased(eng::KeyCode key, eng::Event* event) {
+    if (key != eng::KeyCode::KEY_BACK) return;
+    if (event) event->stopPropagation();
+    // onBack may remove this dialog.
+    eng::RefPtr<BaseDialog> keep(this);
+    onBack();
 }

@@ -39,9 +39,11 @@ public:
     bool canSetSpriteOpacityFromRube() override;
     // Buttons go inert once the dialog starts closing: one choice per dialog.
     bool allowButtonPresses() override;
+    // On stage a dialog is the modal layer that owns the keys' focus.
     void onEnter() override;
     // Keeps the underlay on the window wherever the slide has the dialog.
     void visit(eng::Renderer& renderer, const eng::AffineTransform& parentToWorld) override;
+    void onExit() override;
 
     // Single-touch handlers: each hands its touch on to the button layer as
     // a list of one. A touch that begins anywhere is claimed and swallowed.
@@ -49,7 +51,8 @@ public:
     virtual void onTouchMoved(eng::Touch* touch, eng::Event* event);
     virtual void onTouchEnded(eng::Touch* touch, eng::Event* event);
     virtual void onTouchCancelled(eng::Touch* touch, eng::Event* event);
-    // The back key calls onBack(); other keys are ignored.
+    // The back key calls onBack() and goes no further: the screen under an
+    // open dialog never hears it. Other keys are ignored.
     void onKeyReleased(eng::KeyCode key, eng::Event* event) override;
 
     // --- virtual operations added, in slot order ---

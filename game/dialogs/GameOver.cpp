@@ -85,6 +85,7 @@ bool GameOver::init(GameOverData& data) {
     _time = data.time;
     _finished = data.finished;
     _levelIndex = data.levelIndex;
+    setPreferredFocusAction(_finished ? "nextGame" : "restartGame");
     return BaseDialog::init(true, true, 1.0f);
 }
 
@@ -306,6 +307,8 @@ void GameOver::chooseAndPost(const char* notification, int toRight) {
 void GameOver::restartGame() { chooseAndPost(kRestartNotification, 1); }
 
 void GameOver::exitGame() { chooseAndPost(kExitNotification, 0); }
+
+void GameOver::onBack() { exitGame(); }
 
 void GameOver::nextGame() { chooseAndPost(kNextLevelNotification, 1); }
 

@@ -54,6 +54,8 @@ public:
     void BeginContact(b2Contact* contact) override;
     void EndContact(b2Contact* contact) override;
     std::string getTitle() override;
+    // The back key is the exit button.
+    void onBack() override;
 
     // --- its own ---
     using BaseDialog::init;

@@ -19,6 +19,7 @@ OkCancel* OkCancel::create(DialogType kind, bool animateIn, bool underlay) {
 OkCancel::OkCancel() {
     registerSelector("ok", &OkCancel::ok);
     registerSelector("cancel", &OkCancel::cancel);
+    setPreferredFocusAction("ok");
 }
 
 bool OkCancel::init(DialogType dialogKind, bool animateIn, bool underlay) {

@@ -18,6 +18,7 @@ PauseGame::PauseGame() {
     registerSelector("newGame", &PauseGame::newGame);
     registerSelector("resumeGame", &PauseGame::resumeGame);
     registerSelector("restartGame", &PauseGame::restartGame);
+    setPreferredFocusAction("resumeGame");
 }
 
 bool PauseGame::init(bool animateIn, int index, bool underlay) {
@@ -50,6 +51,10 @@ void PauseGame::closeThen(int toRight, Callback PauseGame::*which) {
                     if (callback) callback();
                 }),
                 toRight);
+}
+
+void PauseGame::onBack() {
+    if (!isClosing()) resumeGame();
 }
 
 void PauseGame::newGame() { closeThen(0, &PauseGame::exitCallback); }

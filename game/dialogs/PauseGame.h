@@ -18,6 +18,8 @@ public:
                                    const b2dJsonImage* image) override;
     std::string getTitle() override;
     std::string getSubtitle() override;
+    // The back key resumes the race.
+    void onBack() override;
 
     // --- virtual operations added ---
     using BaseDialog::init;

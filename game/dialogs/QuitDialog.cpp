@@ -12,6 +12,8 @@ QuitDialog* QuitDialog::create() {
         return nullptr;
     }
     dialog->setCallbacks([]() { eng::Director::getInstance()->end(); }, nullptr);
+    // Enter pressed by habit must not end the game.
+    dialog->setPreferredFocusAction("cancel");
     dialog->autorelease();
     return dialog;
 }

@@ -55,6 +55,7 @@ SettingsDialog::SettingsDialog() {
     registerSelector("onMusicChange", &SettingsDialog::onMusicChange);
     registerSelector("onVibrateChange", &SettingsDialog::onVibrateChange);
     registerSelector("ok", &SettingsDialog::ok);
+    setPreferredFocusAction("ok");
 }
 
 bool SettingsDialog::init(bool animateIn, bool underlay) {
@@ -157,6 +158,8 @@ void SettingsDialog::leave() {
 
 void SettingsDialog::ok() { leave(); }
 
+void SettingsDialog::onBack() { leave(); }
+
 void SettingsDialog::restoreSwitchLooks() {
     // A switch still held keeps its pressed tint.
     const eng::Sprite* held =
@@ -178,6 +181,12 @@ void SettingsDialog::onTouchesMoved(const std::vector<eng::Touch*>& touches, eng
 void SettingsDialog::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) {
     eng::RefPtr<SettingsDialog> keep(this);
     BaseDialog::onTouchesEnded(touches, event);
+    restoreSwitchLooks();
+}
+
+void SettingsDialog::focusPressEnded(const void* key, bool fire) {
+    eng::RefPtr<SettingsDialog> keep(this);
+    BaseDialog::focusPressEnded(key, fire);
     restoreSwitchLooks();
 }
 

@@ -32,6 +32,9 @@ public:
     void onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
     void onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::Event* event) override;
+    void focusPressEnded(const void* key, bool fire) override;
+    // The back key is the OK button.
+    void onBack() override;
 
     ToggleOnOffButton* getSwitch(int tag);
     // The OK button's action: slide out to the left, then go.

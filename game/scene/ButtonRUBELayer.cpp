@@ -9,6 +9,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/FocusNavigator.h"
 #include "rube/b2dJson.h"
 #include "rube/b2dJsonImage.h"
 
@@ -134,14 +135,67 @@ void ButtonRUBELayer::setButtonHighlighted(_buttonInfo* button, bool on) {
 }
 
 void ButtonRUBELayer::doButtonTouch(eng::Touch* touch) {
-    if (!pressedButton || !allowButtonPresses() || !pressedButton->selector) return;
+    if (!pressedButton) return;
     if (getButtonInfo(getTouchedFixture(touch)) != pressedButton) return;
+    pressButton(pressedButton);
+}
+
+void ButtonRUBELayer::pressButton(_buttonInfo* button) {
+    if (!button || !allowButtonPresses() || !button->selector) return;
     if (eng::SettingsStore::getInstance()->getBoolForKey("fx", true))
         eng::AudioEngine::getInstance()->playEffect(kClickSound, false, 1.f, 0.f, 1.f);
     // The action may close or reload this layer: keep it and the action alive.
     eng::RefPtr<ButtonRUBELayer> keep(this);
-    Selector action = pressedButton->selector;
+    Selector action = button->selector;
     action();
+}
+
+void ButtonRUBELayer::onEnter() {
+    RUBELayer::onEnter();
+    eng::FocusNavigator::getInstance()->addSource(this);
+}
+
+void ButtonRUBELayer::onExit() {
+    eng::FocusNavigator::getInstance()->removeSource(this);
+    RUBELayer::onExit();
+}
+
+_buttonInfo* ButtonRUBELayer::buttonForFocusKey(const void* key) {
+    for (_buttonInfo& b : buttons)
+        if (&b == key) return &b;
+    return nullptr;
+}
+
+void ButtonRUBELayer::collectFocusTargets(std::vector<eng::FocusTarget>& out) {
+    if (!allowButtonPresses()) return;
+    for (const _buttonInfo& b : buttons) {
+        if (!b.selector || !b.sprite) continue;
+        // A button shows only when its picture and every node up to this layer do.
+        bool shown = b.sprite->getOpacity() > 0;
+        for (const eng::Node* n = b.sprite; shown && n && n != this; n = n->getParent())
+            shown = n->isVisible();
+        if (!shown) continue;
+        eng::FocusTarget target;
+        target.key = &b;
+        target.rect = eng::FocusNavigator::worldRectOf(b.sprite);
+        target.preferred = !preferredFocusAction.empty() && b.onTouchEndName == preferredFocusAction;
+        out.push_back(target);
+    }
+}
+
+void ButtonRUBELayer::focusPressBegan(const void* key) {
+    // A finger holding a button has the layer's one press.
+    if (pressedButton) return;
+    if (_buttonInfo* b = buttonForFocusKey(key)) setButtonHighlighted(b, true);
+}
+
+void ButtonRUBELayer::focusPressEnded(const void* key, bool fire) {
+    if (pressedButton) return;
+    _buttonInfo* b = buttonForFocusKey(key);
+    if (!b) return;
+    eng::RefPtr<ButtonRUBELayer> keep(this);
+    setButtonHighlighted(b, false);
+    if (fire) pressButton(b);
 }
 
 void ButtonRUBELayer::setupButtonActions(b2dJson* json) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/FocusSource.h"
 #include "game/scene/RUBELayer.h"
 
 // One button: a fixture of the scene file that fires an action or shows a
@@ -36,7 +37,9 @@ int getAllImagesOnBody(const std::vector<b2dJsonImage*>& allImages, const b2Body
 //
 // Screens register their actions in their constructor (or before init):
 //     registerSelector("onBack", &MyScreen::onBack);
-class ButtonRUBELayer : public RUBELayer {
+// While on stage its buttons can be focused and pressed with keys too; a
+// key press sounds, highlights and fires them as a tap does.
+class ButtonRUBELayer : public RUBELayer, public eng::FocusSource {
 public:
     using Selector = std::function<void()>;
 
@@ -79,10 +82,23 @@ public:
     void setButtonHighlighted(_buttonInfo* button, bool on);
     // Fires the pressed button when the touch is still over it.
     void doButtonTouch(eng::Touch* touch);
+    // Click sound and action of the button, when presses are allowed.
+    void pressButton(_buttonInfo* button);
     // Finds the buttons of the loaded scene.
     void setupButtonActions(b2dJson* json);
 
     const std::list<_buttonInfo>& getButtons() const { return buttons; }
+
+    // The button whose action is `name` is focused first when keys start
+    // driving this layer.
+    void setPreferredFocusAction(const std::string& name) { preferredFocusAction = name; }
+
+    void onEnter() override;
+    void onExit() override;
+    eng::Node* getFocusOwner() override { return this; }
+    void collectFocusTargets(std::vector<eng::FocusTarget>& out) override;
+    void focusPressBegan(const void* key) override;
+    void focusPressEnded(const void* key, bool fire) override;
     _buttonInfo* getPressedButton() const { return pressedButton; }
     eng::Touch* getPressedTouch() const { return pressedTouch; }
 
@@ -94,4 +110,9 @@ protected:
     eng::Touch* pressedTouch = nullptr;  // not retained; compared only
     _buttonInfo* pressedButton = nullptr;
     std::map<std::string, Selector> selectors;
+
+private:
+    _buttonInfo* buttonForFocusKey(const void* key);
+
+    std::string preferredFocusAction;
 };

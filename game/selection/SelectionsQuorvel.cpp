@@ -117,9 +117,9 @@ void SelectionsQuorvel::redrawCell(int cellIndex) {
 
 void SelectionsQuorvel::enableKeys() {
     auto* keys = eng::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](eng::KeyCode, eng::Event*) {
-        // An open purchase dialog takes the key as its cancel.
-        if (getChildByTag(kPurchaseDialogTag)) return;
+    keys->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
+        // Only the back key leaves; an open purchase dialog takes it as its cancel.
+        if (key != eng::KeyCode::KEY_BACK || getChildByTag(kPurchaseDialogTag)) return;
         onBackKey();
     };
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(

@@ -48,7 +48,7 @@ protected:
     SelectionsQuorvel();
     ~SelectionsQuorvel() override;
 
-    // Adds a listener calling onBackKey on any key release.
+    // Adds a listener calling onBackKey when the back key is released.
     void enableKeys();
     virtual void onBackKey() {}
     // Redraws the card at a table index.

@@ -17,7 +17,11 @@
 #include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/events/Touch.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
 
 using Log = std::vector<std::string>;
 
@@ -66,6 +70,21 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
+SDL_Event padButton(SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = Uint8(button);
+    return e;
+}
+
+SDL_Event padAxis(SDL_GameControllerAxis axis, float value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = Uint8(axis);
+    e.caxis.value = Sint16(value * 32767.f);
+    return e;
+}
+
 SDL_Event window(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -75,16 +94,22 @@ SDL_Event window(Uint8 what) {
 
 }  // namespace
 
-// A running headless scene; the dispatcher's fixed-priority listeners write
+// A running headless scene with a race in it (a layer whose keys are the
+// game's controls); the dispatcher's fixed-priority listeners write
 // "<phase> <touch id> <view x>,<view y>", "key <code> down|up" and "tilt <x>".
 class InputMapperTest : public ::testing::Test {
 protected:
     void SetUp() override {
         director()->resetForTests();
+        nav()->reset();
         eng::Device::resetForTests();
         eng::Device::setAccelerometerEnabled(true);
-        director()->runWithScene(eng::Scene::create());
+        scene = eng::Scene::create();
+        director()->runWithScene(scene);
         director()->mainLoop();
+        race = eng::Layer::create();
+        scene->addChild(race);
+        nav()->addDirectControl(race);
 
         auto* touches = eng::EventListenerTouchAllAtOnce::create();
         auto rec = [this](const char* phase) {
@@ -123,10 +148,33 @@ protected:
     }
     void TearDown() override {
         director()->resetForTests();
+        nav()->reset();
         eng::Device::resetForTests();
         eng::AutoreleasePool::getInstance().clear();
     }
     static eng::Director* director() { return eng::Director::getInstance(); }
+    static eng::FocusNavigator* nav() { return eng::FocusNavigator::getInstance(); }
+    // Leaves the race: a menu screen of two buttons "L" and "R" side by side,
+    // each logging "press <name>".
+    void menuScreen() {
+        race->removeFromParent();
+        race = nullptr;
+        eng::Menu* menu = eng::Menu::create();
+        for (const char* name : {"L", "R"}) {
+            eng::MenuItem* it = eng::MenuItem::create([this, name](eng::Ref*) { log.push_back(std::string("press ") + name); });
+            it->setContentSize(eng::Size(100.f, 60.f));
+            it->setName(name);
+            it->setPosition(name[0] == 'L' ? -150.f : 50.f, 0.f);  // R nearer the middle
+            menu->addItem(it);
+        }
+        scene->addChild(menu);
+    }
+    std::string focused() {
+        eng::FocusSource* source = nullptr;
+        eng::FocusTarget target;
+        if (!nav()->isHighlightVisible() || !nav()->getFocus(source, target)) return "";
+        return static_cast<const eng::Node*>(target.key)->getName();
+    }
     static eng::EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
     static std::string keyLine(eng::KeyCode k, const char* how) {
         return "key " + std::to_string(int(k)) + " " + how;
@@ -138,6 +186,8 @@ protected:
     }
 
     Log log;
+    eng::Scene* scene = nullptr;
+    eng::Layer* race = nullptr;
     CountingApp app;
     InputMapper mapper{*dispatcher()};
 };
@@ -270,4 +320,123 @@ TEST_F(InputMapperTest, ScriptEventsArriveBeforeTheirFrame) {
     script.deliver(5, mapper);
     EXPECT_EQ(take(), (Log{"up 1 960,360", "up 0 120,200"}));
     EXPECT_TRUE(script.finished());
+}
+
+TEST_F(InputMapperTest, OutsideARaceTheKeysDriveTheMenus) {
+    menuScreen();
+    mapper.handleEvent(key(SDLK_RIGHT, true));  // the first key only shows the focus
+    mapper.handleEvent(key(SDLK_RIGHT, false));
+    EXPECT_EQ(focused(), "R");
+    mapper.handleEvent(key(SDLK_LEFT, true));
+    mapper.handleEvent(key(SDLK_LEFT, true, true));  // auto-repeat moves on (nowhere here)
+    mapper.handleEvent(key(SDLK_LEFT, false));
+    EXPECT_EQ(focused(), "L");
+    mapper.handleEvent(key(SDLK_RETURN, true));
+    EXPECT_TRUE(take().empty()) << "fires on release, as a tap does";
+    mapper.handleEvent(key(SDLK_RETURN, false));
+    mapper.handleEvent(key(SDLK_d, true));
+    mapper.handleEvent(key(SDLK_d, false));
+    mapper.handleEvent(key(SDLK_SPACE, true));
+    mapper.handleEvent(key(SDLK_SPACE, false));
+    mapper.handleEvent(key(SDLK_ESCAPE, true));
+    EXPECT_EQ(take(), (Log{"press L", "press R", keyLine(eng::KeyCode::KEY_BACK, "down"),
+                           keyLine(eng::KeyCode::KEY_BACK, "up")}))
+        << "no touches, no tilt, no Enter key: the menu had them";
+    mapper.update();
+    EXPECT_TRUE(take().empty());
+
+    // A touch hides the focus; the next key shows it where it was.
+    mapper.handleEvent(mouseButton(true, 10, 10));
+    mapper.handleEvent(mouseButton(false, 10, 10));
+    EXPECT_EQ(focused(), "");
+    mapper.handleEvent(key(SDLK_UP, true));
+    EXPECT_EQ(focused(), "R");
+}
+
+TEST_F(InputMapperTest, AKeyHeldIntoARaceDialogStillLetsGoOfItsControl) {
+    mapper.handleEvent(key(SDLK_RIGHT, true));
+    EXPECT_EQ(take(), (Log{"down 0 960,360"}));
+    eng::Layer* dialog = eng::Layer::create();
+    race->addChild(dialog);
+    nav()->pushModal(dialog);  // the race's pause or game-over dialog
+    mapper.handleEvent(key(SDLK_LEFT, true));
+    mapper.handleEvent(key(SDLK_LEFT, false));
+    mapper.handleEvent(key(SDLK_RIGHT, false));
+    EXPECT_EQ(take(), (Log{"up 0 960,360"})) << "Left moved the focus; Right came up as the throttle";
+    nav()->popModal(dialog);
+}
+
+TEST_F(InputMapperTest, GamepadRacesWithTriggersAndButtonsAndLeansWithTheStick) {
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_A, true));
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.9f));  // same half
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_A, false));
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.4f));  // between: still held
+    EXPECT_EQ(take(), (Log{"down 0 960,360"}));
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.1f));
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1.f));
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_B, true));
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.f));
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_B, false));
+    EXPECT_EQ(take(), (Log{"up 0 960,360", "down 0 320,360", "up 0 320,360"}));
+
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTX, -1.f));
+    mapper.update();
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, true));  // as the Up key
+    mapper.update();
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_DPAD_UP, false));
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.f));
+    mapper.update();
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_START, true));  // pauses
+    EXPECT_EQ(take(), (Log{"tilt -1", "tilt 0.5", "tilt 0", keyLine(eng::KeyCode::KEY_BACK, "down"),
+                           keyLine(eng::KeyCode::KEY_BACK, "up")}));
+
+    // Unplugged while holding the throttle: let go.
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_A, true));
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    mapper.handleEvent(removed);
+    EXPECT_EQ(take(), (Log{"down 0 960,360", "up 0 960,360"}));
+}
+
+TEST_F(InputMapperTest, GamepadDrivesTheMenusWithDpadStickAAndB) {
+    menuScreen();
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));  // shows the focus
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false));
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+    EXPECT_EQ(focused(), "L");
+    // The stick moves once when pushed, then repeats while held.
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.9f));
+    mapper.update();
+    EXPECT_EQ(focused(), "R");
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTX, -0.5f));  // past rest, not past a move
+    for (int i = 0; i < 60; ++i) mapper.update();
+    EXPECT_EQ(focused(), "R");
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTX, -1.f));
+    mapper.update();
+    EXPECT_EQ(focused(), "L");
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.f));
+    mapper.update();
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_A, true));
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_A, false));
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_B, true));
+    mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.f));  // no use in menus
+    EXPECT_EQ(take(), (Log{"press L", keyLine(eng::KeyCode::KEY_BACK, "down"),
+                           keyLine(eng::KeyCode::KEY_BACK, "up")}));
+}
+
+TEST_F(InputMapperTest, ScriptedGamepadLinesArriveAsGamepadEvents) {
+    InputScript script;
+    ASSERT_TRUE(script.parse("0 pad-down a\n"
+                             "1 pad-up a\n"
+                             "2 pad-axis lefttrigger 0.8\n"
+                             "3 pad-axis lefttrigger 0\n"))
+        << script.error();
+    for (int f = 0; f <= 3; ++f) script.deliver(f, mapper);
+    EXPECT_EQ(take(), (Log{"down 0 960,360", "up 0 960,360", "down 0 320,360", "up 0 320,360"}));
+    for (const char* bad : {"0 pad-down z\n", "0 pad-axis leftx 2\n", "0 pad-axis sideways 0.5\n",
+                            "0 pad-up\n"}) {
+        InputScript s;
+        EXPECT_FALSE(s.parse(bad)) << bad;
+        EXPECT_NE(s.error().find(":1:"), std::string::npos) << s.error();
+    }
 }

@@ -119,14 +119,14 @@ TEST_F(PauseGameTest, TitleAndLevelNumberCountFromOne) {
     }
 }
 
-TEST_F(PauseGameTest, BackKeyNeitherResumesNorLeaves) {
+TEST_F(PauseGameTest, BackKeyResumesOnce) {
     PauseGame* d = showPause(2);
     listen(d);
-    const eng::Vec2 at = d->getPosition();
     backKey();
+    backKey();  // a second press while it slides out
     frames(90);
-    EXPECT_TRUE(heard.empty());
-    EXPECT_FLOAT_EQ(d->getPositionX(), at.x);
+    EXPECT_EQ(heard["resume game"], 1);
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 TEST_F(PauseGameTest, PressSlidOffAndReleasedElsewhereFiresNothing) {

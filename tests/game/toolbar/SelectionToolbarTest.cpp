@@ -137,10 +137,7 @@ TEST_F(SelectionToolbarTest, SettingsButtonOpensOneDialogAtATime) {
     tap(at);  // the dialog holds every touch
     t->menuInfoCallback(nullptr);
     EXPECT_EQ(dialogsOpen(t), 1);
-    backKey();  // does nothing on the settings dialog
-    frames(65);
-    EXPECT_EQ(dialogsOpen(t), 1);
-    dynamic_cast<SettingsDialog*>(t->getChildByTag(SelectionToolbar::kSettingsDialogTag))->ok();
+    backKey();  // closes the settings dialog as its OK does
     frames(65);
     EXPECT_EQ(dialogsOpen(t), 0);
     tap(at);

@@ -163,12 +163,18 @@ TEST_F(SettingsDialogTest, MusicSwitchStartsAndStopsTheMenuMusic) {
     EXPECT_EQ(audio->musicPlayCount(), 1);
 }
 
-TEST_F(SettingsDialogTest, OkSlidesOutLeftAndRemovesItTheBackKeyDoesNothing) {
+TEST_F(SettingsDialogTest, OkAndTheBackKeySlideOutLeftAndRemoveIt) {
+    {
+        SettingsDialog* d = show();
+        eng::RefPtr<SettingsDialog> keep(d);
+        backKey();
+        EXPECT_TRUE(d->isClosing()) << "the back key is the OK button";
+        frames(65);
+        EXPECT_EQ(d->getParent(), nullptr);
+    }
     SettingsDialog* d = show();
     eng::RefPtr<SettingsDialog> keep(d);
     const float rest = d->getRestPosition().x;
-    backKey();
-    EXPECT_FALSE(d->isClosing()) << "the back key leaves the settings open";
     tap(buttonPoint(d, "ok"));
     EXPECT_TRUE(d->isClosing());
     frames(30);
