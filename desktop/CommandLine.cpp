@@ -39,6 +39,13 @@ CommandLine::CommandLine() {
     addSwitch("--race", &HostOptions::race,
               "start in a race of the current terrain and print its result at the end");
     addSwitch("--autopilot", &HostOptions::autopilot, "let every race drive itself (also the races reached by --input)");
+    addCustom("--rider", "STYLE", "how the autopilot rides: careful (default) or careless (full throttle, no lean)",
+              [](const std::string& v, HostOptions& o) -> std::string {
+                  if (v == "careful") o.carelessRider = false;
+                  else if (v == "careless") o.carelessRider = true;
+                  else return "expected careful or careless";
+                  return "";
+              });
     addInteger("--level", "N", &HostOptions::level, 0, 1000000,
                "race level index N of the terrain (with --race; stored)");
     addText("--terrain", "KEY", &HostOptions::terrain, "race the terrain KEY (with --race; stored)");
@@ -142,6 +149,8 @@ std::string CommandLine::checkCombination(const HostOptions& options) const {
         if (options.level >= 0 || !options.terrain.empty())
             return "--replay races the run's own level: it cannot be used with --level or --terrain";
     }
+    if (options.carelessRider && !options.autopilot)
+        return "--rider picks how the autopilot rides: it needs --autopilot";
     if (!options.race) {
         if (options.level >= 0) return "--level picks the race's level: it needs --race";
         if (!options.terrain.empty()) return "--terrain picks the race's terrain: it needs --race";

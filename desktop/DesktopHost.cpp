@@ -225,7 +225,9 @@ void DesktopHost::loop(InputMapper& mapper, DesktopView* window, eng::RenderBack
     std::unique_ptr<Autopilot> pilot;
     bool piloting = false;
     if (!race && _options.autopilot) {
-        pilot = std::make_unique<Autopilot>(*director->getEventDispatcher());
+        pilot = std::make_unique<Autopilot>(*director->getEventDispatcher(), _options.carelessRider
+                                                                                  ? Autopilot::Style::Careless
+                                                                                  : Autopilot::Style::Careful);
         const eng::Size view = director->getWinSize();
         pilot->setViewSize(view.width, view.height);
     }

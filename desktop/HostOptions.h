@@ -19,6 +19,7 @@ struct HostOptions {
     bool help = false;
     bool race = false;       // straight into a race of the current terrain, no menus
     bool autopilot = false;  // the race drives itself (needs race)
+    bool carelessRider = false;  // --rider careless: the autopilot only holds the throttle
     int64_t level = -1;      // level index of the terrain to race; -1 = as stored
     std::string terrain;     // terrain (category) key to race; "" = as stored
     std::string replayFile;  // a kept run to race again (implies race), "" = none

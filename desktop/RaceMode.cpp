@@ -81,7 +81,8 @@ bool RaceMode::start() {
     if (scene) eng::Director::getInstance()->replaceScene(scene);
     printLevel(stdout);
     if (_options.autopilot) {
-        _autopilot = std::make_unique<Autopilot>(_dispatcher);
+        _autopilot = std::make_unique<Autopilot>(
+            _dispatcher, _options.carelessRider ? Autopilot::Style::Careless : Autopilot::Style::Careful);
         _autopilot->setViewSize(_viewWidth, _viewHeight);
     }
     return true;

@@ -41,7 +41,9 @@ float wrapAngle(float a) {
 
 }  // namespace
 
-Autopilot::Autopilot(eng::EventDispatcher& dispatcher) : _dispatcher(dispatcher) { _bikeBodies.reserve(64); }
+Autopilot::Autopilot(eng::EventDispatcher& dispatcher, Style style) : _dispatcher(dispatcher), _style(style) {
+    _bikeBodies.reserve(64);
+}
 
 Autopilot::~Autopilot() = default;
 
@@ -86,6 +88,17 @@ void Autopilot::drive(TerrainBaseLayer* world) {
     b2World* physics = world ? world->getWorld() : nullptr;
     if (!frame || !physics || !bike->isAlive()) {
         release();
+        return;
+    }
+
+    if (_style == Style::Careless) {
+        if (_throttleHeld && !bike->isRightTouchHeld()) hold(_throttleHeld, false, kThrottleTouchId, 0.75f);
+        hold(_throttleHeld, true, kThrottleTouchId, 0.75f);
+        if (_decision.tilt != 0.f || _time == 0.0) sendTilt(0.f);
+        _decision = Decision();
+        _decision.throttle = true;
+        _decision.bikeAngle = wrapAngle(frame->GetAngle());
+        _decision.airborne = bike->isAirTime();
         return;
     }
 

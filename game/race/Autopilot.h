@@ -16,6 +16,7 @@ class TerrainBaseLayer;
 // Each frame it reads the bike's angle and spin and the ground's slope under
 // and ahead of it, keeps the bike parallel to the ground, lands wheels first,
 // and eases off the throttle on steep descents and before a wheelie tips over.
+// A careless one only holds the throttle.
 class Autopilot {
 public:
     // Touch ids of its two fingers, apart from every host's own.
@@ -32,7 +33,11 @@ public:
         bool airborne = false;
     };
 
-    explicit Autopilot(eng::EventDispatcher& dispatcher);
+    // How it rides: Careful as above; Careless holds full throttle and never
+    // leans or brakes, the rider a level should defeat.
+    enum class Style { Careful, Careless };
+
+    explicit Autopilot(eng::EventDispatcher& dispatcher, Style style = Style::Careful);
     ~Autopilot();
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
@@ -45,6 +50,7 @@ public:
     void release();
 
     const Decision& lastDecision() const { return _decision; }
+    Style style() const { return _style; }
 
 private:
     // Every body joined to the bike's lean body: the rays look through them.
@@ -57,6 +63,7 @@ private:
     void sendTilt(float g);
 
     eng::EventDispatcher& _dispatcher;
+    Style _style;
     float _viewW = 1280.f, _viewH = 720.f;
     bool _throttleHeld = false;
     bool _brakeHeld = false;

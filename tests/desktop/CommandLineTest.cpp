@@ -73,6 +73,8 @@ TEST(CommandLineTest, BadCommandLinesNameTheCulprit) {
         {{"--headless=yes"}, "--headless"},
         {{"--data-dir="}, "--data-dir"},
         {{"--headless", "--screenshot", "x.png"}, "--screenshot"},
+        {{"--autopilot", "--rider", "wild"}, "careless"},
+        {{"--rider", "careless"}, "--autopilot"},
     };
     for (const Case& c : cases) {
         HostOptions o;

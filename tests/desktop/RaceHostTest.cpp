@@ -88,8 +88,15 @@ TEST(RaceFlagsTest, RaceFlagsParseAndNeedRace) {
     o = HostOptions();
     ASSERT_TRUE(parseArgs({"--race"}, o, error)) << error;
     EXPECT_FALSE(o.autopilot);
+    EXPECT_FALSE(o.carelessRider);
     EXPECT_EQ(o.level, -1);
     EXPECT_TRUE(o.terrain.empty());
+
+    o = HostOptions();
+    ASSERT_TRUE(parseArgs({"--race", "--autopilot", "--rider", "careless"}, o, error)) << error;
+    EXPECT_TRUE(o.carelessRider);
+    ASSERT_TRUE(parseArgs({"--race", "--autopilot", "--rider", "careful"}, o, error)) << error;
+    EXPECT_FALSE(o.carelessRider);
 
     struct Case {
         std::vector<std::string> args;
