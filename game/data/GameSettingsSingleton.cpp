@@ -158,6 +158,7 @@ void GameSettingsSingleton::setSectionDefTerrain(const std::string& terrainId,
         section->imgfile = SafeJson::getString(terrain, "imgfile");
         section->parallax = parallaxes[SafeJson::getString(terrain, "parallaxId")];
         section->weather = SafeJson::getInt(terrain, "weather", 0);
+        section->clouds = SafeJson::getBool(terrain, "clouds", true);
         return;
     }
 }
@@ -393,6 +394,7 @@ std::unique_ptr<TerrainSectionDef> GameSettingsSingleton::makeSection(const std:
     section->weather = weather;
     if (terrain) {
         section->imgfile = SafeJson::getString(*terrain, "imgfile");
+        section->clouds = SafeJson::getBool(*terrain, "clouds", true);
         auto bg = parallaxes.find(SafeJson::getString(*terrain, "parallaxId"));
         section->parallax = bg == parallaxes.end() ? nullptr : bg->second;
     }

@@ -13,4 +13,5 @@ public:
     ParallaxsDef* parallax = nullptr;   // not owned (the catalogue's); may be null
     bool extraFlag = false;             // nothing sets it yet
     int weather = 0;                    // 0 none, 1 rain, 2 snow
+    bool clouds = true;                 // the section's own clouds show (none under a night sky)
 };

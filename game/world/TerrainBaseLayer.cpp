@@ -304,7 +304,16 @@ void TerrainBaseLayer::processTerrainsObjects(std::vector<std::string>& sceneFil
 void TerrainBaseLayer::processB2dJson(b2dJson& json, int index) {
     std::vector<b2dJsonImage*> images;
     json.getAllImages(images);
-    for (b2dJsonImage* image : images) createGameObject(image);
+    // A terrain under a night sky keeps its sections' clouds out of it.
+    const TerrainSectionDef* def = index >= 0 && static_cast<std::size_t>(index) < sectionDefs.size()
+                                       ? sectionDefs[static_cast<std::size_t>(index)]
+                                       : nullptr;
+    const bool clouds = !def || def->clouds;
+    for (b2dJsonImage* image : images) {
+        if (!clouds && !image->body && GameObjectFactory::kindForImage(*image) == GameObjectFactory::Kind::Cloud)
+            continue;
+        createGameObject(image);
+    }
 }
 
 void TerrainBaseLayer::createSectionOnDemand() {
@@ -377,6 +386,9 @@ GameObject* TerrainBaseLayer::createGameObject(b2dJsonImage* image) {
             BodyTag::attach(image->body, -1, 0, BodyTag::kBridgePlank);
         } else if (image->file.find("ramp.png") != std::string::npos) {
             BodyTag::attach(image->body, -1, 0, BodyTag::kRamp);
+        } else if (image->file.find("/Surfaces/") != std::string::npos) {
+            // Ice and other skins laid on the ground ride and crash as the ground does.
+            BodyTag::attach(image->body, -1, BodyTag::kGroundTag, BodyTag::kGround);
         }
     }
     afterProcessGameObject(object, image);

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "game/world/objects/CloudSprite.h"
 #include "game/world/objects/FinishLine.h"
+#include "game/world/objects/MudPatch.h"
 #include "game/world/objects/b2AnimBonusSprite.h"
 #include "game/world/objects/b2BlockSprite.h"
 #include "game/world/objects/b2Crate.h"
@@ -19,6 +20,7 @@ GameObjectFactory::Kind GameObjectFactory::kindForImage(const b2dJsonImage& imag
     if (has(image.file, "Bonuses/anim/")) return Kind::Bonus;
     if (has(image.file, "/Clouds/")) return Kind::Cloud;
     if (has(image.file, "/Crates/")) return Kind::Crate;
+    if (has(image.file, "/Mud/")) return Kind::Mud;
     return Kind::Plain;
 }
 
@@ -57,6 +59,9 @@ GameObject* GameObjectFactory::createGameObjectForImage(b2dJsonImage* image) {
             object = crate;
             break;
         }
+        case Kind::Mud:
+            object = MudPatch::create();
+            break;
         case Kind::Plain:
             object = b2Sprite::create();
             break;

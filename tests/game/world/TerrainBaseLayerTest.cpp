@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -498,3 +499,32 @@ TEST_F(TerrainBaseLayerTest, ClearEndsTheWorldAndPauseSparesFinishedObjects) {
 }
 
 }  // namespace
+
+// A night-sky terrain drops its sections' clouds; ground skins (ice) on their
+// own bodies ride and crash as the ground does.
+TEST_F(TerrainBaseLayerTest, NightSkipsCloudsAndSurfacesCountAsGround) {
+    writePicture("images/obj/Clouds/cloud1.png", 32, 16);
+    writePicture("images/obj/Surfaces/ice.png", 64, 8);
+    writeAsset("templates/sky.json",
+               sectionScene(40.0f, true, {boxBody("ice", 10.f, 0.f)},
+                            {imageOn("cloud", "images/obj/Clouds/cloud1.png", -1, 5.f, 8.f),
+                             imageOn("ice", "images/obj/Surfaces/ice.png", 0, 0.f, 0.f)}));
+    for (bool clouds : {true, false}) {
+        SCOPED_TRACE(clouds ? "day" : "night");
+        TerrainSectionDef def;
+        def.jsonfile = "templates/sky.json";
+        def.imgfile = kBand;
+        def.clouds = clouds;
+        layer = TestLayer::create(std::vector<TerrainSectionDef*>{&def});
+        ASSERT_NE(layer.get(), nullptr);
+        const auto& made = layer->madeImages;
+        EXPECT_EQ(std::count(made.begin(), made.end(), "cloud"), clouds ? 1 : 0);
+        ASSERT_EQ(std::count(made.begin(), made.end(), "ice"), 1);
+        const BodyTag* tag = BodyTag::of(bodyAt(10.f, 0.f));
+        ASSERT_NE(tag, nullptr);
+        EXPECT_EQ(tag->kind, BodyTag::kGround);
+        EXPECT_EQ(tag->tag, BodyTag::kGroundTag);
+        layer.reset();
+        eng::AutoreleasePool::getInstance().clear();
+    }
+}
