@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 
 namespace eng {
+class GlyphLabel;
 class Label;
 class Ref;
 class Scene;
@@ -103,8 +104,8 @@ public:
     int getPickups() const { return pickups; }
     // Stars of the last game over; 0 before it.
     int getStars() const { return stars; }
-    eng::Label* getDistanceLabel() const { return distanceLabel; }
-    eng::Label* getCoinLabel() const { return coinLabel; }
+    eng::GlyphLabel* getDistanceLabel() const { return distanceLabel; }
+    eng::GlyphLabel* getCoinLabel() const { return coinLabel; }
     InfiniteParallaxLayer* getParallaxLayer() const { return parallaxLayer; }
     const std::string& getParallaxId() const { return parallaxId; }
     eng::Label* getBanner() const { return banner; }
@@ -121,14 +122,14 @@ private:
     void leaveTo(eng::Scene* scene);
     void updateReadouts();
     // Sets a read-out and its shadow, only when the text changed.
-    static void setReadout(eng::Label* label, const char* text);
+    static void setReadout(eng::GlyphLabel* label, const char* text);
 
     float raceTime = 0.f;
     int raceState = kLoading;
     InGameLayer* raceWorld = nullptr;  // child
     int levelIndex = 0;
-    eng::Label* distanceLabel = nullptr;  // child
-    eng::Label* coinLabel = nullptr;      // child
+    eng::GlyphLabel* distanceLabel = nullptr;  // child
+    eng::GlyphLabel* coinLabel = nullptr;      // child
     std::string category;
     int coinsCollected = 0;
     int startCoins = 0;

@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/notify/NotificationCenter.h"
+#include "engine/scene/GlyphLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/data/CommonSettings.h"

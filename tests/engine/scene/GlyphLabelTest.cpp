@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/scene/GlyphLabel.h"
+#include "tests/engine/director/CoreTestSupport.h"
+#include "tests/support/AllocationCounter.h"
+
+using namespace eng;
+using coretest::CoreTest;
+using coretest::RecordingBackend;
+
+namespace {
+
+class GlyphLabelTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        director->setRenderBackend(&backend);
+        atlas = GlyphAtlas::create("Helvetica", 24.f, "0123456789m/ ", 2);
+        ASSERT_NE(atlas, nullptr);
+    }
+    RecordingBackend backend;
+    GlyphAtlas* atlas = nullptr;
+};
+
+TEST_F(GlyphLabelTest, RimAndInkComeFromOneAtlasTexture) {
+    const GlyphAtlas::Glyph& zero = atlas->glyph('0');
+    ASSERT_TRUE(zero.present);
+    EXPECT_FALSE(atlas->glyph('x').present);
+    // The rim is the ink grown by two pixels on every side, and black.
+    EXPECT_EQ(zero.rim.size.width, zero.ink.size.width + 4.f);
+    EXPECT_EQ(zero.rim.size.height, zero.ink.size.height + 4.f);
+    const Texture2D* tex = atlas->getTexture();
+    const PixelBuffer& px = tex->getPixels();
+    int rimTexels = 0;
+    for (int y = int(zero.rim.getMinY()); y < int(zero.rim.getMaxY()); ++y) {
+        for (int x = int(zero.rim.getMinX()); x < int(zero.rim.getMaxX()); ++x) {
+            const uint8_t* p = &px[(std::size_t(y) * tex->getPixelsWide() + x) * 4];
+            EXPECT_EQ(p[0], 0);
+            if (p[3] > 0) ++rimTexels;
+        }
+    }
+    EXPECT_GT(rimTexels, 0);
+
+    // Unknown characters take no room; the width is the advances'.
+    GlyphLabel* label = GlyphLabel::create(atlas, "1x0");
+    ASSERT_NE(label, nullptr);
+    EXPECT_FLOAT_EQ(label->getContentSize().width,
+                    atlas->glyph('1').advance + atlas->glyph('0').advance);
+    EXPECT_EQ(label->getString(), "1x0");
+}
+
+TEST_F(GlyphLabelTest, ChangingTextEveryFrameDrawsOneBatchAndAllocatesNothing) {
+    GlyphLabel* label = GlyphLabel::create(atlas, "0m / 0m");
+    label->setShadowOffset(2.f);
+    label->setPosition(Vec2(10.f, 10.f));
+    scene->addChild(label);
+    Texture2D* texture = atlas->getTexture();
+    frames(3);
+    // Shadow, rim and ink of each of the five glyphs (the spaces draw nothing).
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].texture, texture);
+    EXPECT_EQ(backend.calls[0].vertices.size(), 5u * 3u * 4u);
+
+    // The recording backend keeps copies; count with one that keeps nothing.
+    NullRenderBackend counting;
+    director->setRenderBackend(&counting);
+    frames(1);
+    char text[32];
+    testsupport::AllocationCounter allocations;
+    for (int i = 0; i < 120; ++i) {
+        std::snprintf(text, sizeof text, "%dm / %dm", i * 7, 328);
+        label->setString(text);
+        frames(1);
+    }
+    EXPECT_EQ(allocations.count(), 0);
+    EXPECT_EQ(label->getString(), "833m / 328m");
+    EXPECT_EQ(atlas->getTexture(), texture);
+    EXPECT_EQ(counting.stats().drawCalls, 1u);
+    director->setRenderBackend(&backend);
+}
+
+}  // namespace
