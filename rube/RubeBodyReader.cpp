@@ -39,7 +39,19 @@ void startHullAt(b2PolygonShape& polygon, const b2Vec2& first) {
     }
 }
 
-void readShape(RubeMemberReader& r, ShapeParts& parts) {
+// Takes `count` vertices from what the scene has left; false (with the
+// fixture failed) past the limit.
+bool takeVertices(RubeMemberReader& r, std::size_t count, int& left) {
+    if (count > static_cast<std::size_t>(left)) {
+        r.fail("over the limit of " + std::to_string(RubeLimits::kMaxVertices) + " vertices per scene");
+        left = 0;
+        return false;
+    }
+    left -= static_cast<int>(count);
+    return true;
+}
+
+void readShape(RubeMemberReader& r, ShapeParts& parts, int& verticesLeft) {
     const float bound = RubeLimits::kMaxCoord;
     if (r.has("circle")) {
         const Json::Value& c = r.value("circle");
@@ -61,6 +73,7 @@ void readShape(RubeMemberReader& r, ShapeParts& parts) {
         std::vector<b2Vec2> pts;
         if (!pr.getVecList("vertices", pts, bound)) return r.fail("polygon has no vertices");
         if (!pr.ok()) return r.fail("polygon " + pr.problem());
+        if (!takeVertices(r, pts.size(), verticesLeft)) return;
         // Two points are how the editor saves an edge.
         if (pts.size() == 2) {
             std::string why = RubeShapeCheck::edge(pts[0], pts[1]);
@@ -111,6 +124,7 @@ void readShape(RubeMemberReader& r, ShapeParts& parts) {
         b2Vec2 prev = cr.getVec("prevVertex", kZero, bound);
         b2Vec2 next = cr.getVec("nextVertex", kZero, bound);
         if (!cr.ok()) return r.fail(std::string(key) + " " + cr.problem());
+        if (!takeVertices(r, pts.size(), verticesLeft)) return;
         std::string why = RubeShapeCheck::chain(pts, loop);
         if (!why.empty()) return r.fail(why);
         const int32 n = static_cast<int32>(pts.size());
@@ -132,7 +146,8 @@ void readShape(RubeMemberReader& r, ShapeParts& parts) {
 }  // namespace
 
 bool RubeBodyReader::readFixture(const std::string& label, const Json::Value& value, b2Body* body,
-                                 std::vector<std::string>& skipped, Fixture& out) {
+                                 std::vector<std::string>& skipped, RubeSceneBudget& budget,
+                                 Fixture& out) {
     if (!value.isObject()) {
         skipped.push_back(label + ": not an object");
         return false;
@@ -150,7 +165,7 @@ bool RubeBodyReader::readFixture(const std::string& label, const Json::Value& va
     def.filter.maskBits = static_cast<uint16>(r.getInt("filter-maskBits", 0xFFFF, 0, 0xFFFF));
     def.filter.groupIndex = static_cast<int16>(r.getInt("filter-groupIndex", 0, -32768, 32767));
     ShapeParts parts;
-    if (r.ok()) readShape(r, parts);
+    if (r.ok()) readShape(r, parts, budget.vertices);
     if (!r.ok()) {
         skipped.push_back(label + ": " + r.problem());
         return false;
@@ -166,7 +181,8 @@ bool RubeBodyReader::readFixture(const std::string& label, const Json::Value& va
 }
 
 bool RubeBodyReader::read(int index, const Json::Value& value, b2World* world,
-                          std::vector<std::string>& skipped, Result& out) {
+                          std::vector<std::string>& skipped, RubeSceneBudget& budget,
+                          Result& out) {
     out = Result();
     const std::string label = RubeLabel::item("body", index, value);
     if (!value.isObject()) {
@@ -212,10 +228,21 @@ bool RubeBodyReader::read(int index, const Json::Value& value, b2World* world,
     if (fixtures.isArray()) {
         for (Json::ArrayIndex j = 0; j < fixtures.size(); ++j) {
             if (fixtures[j].isNull()) break;
+            // Shapes stacked on one body cost the broad phase the square of
+            // their number, even though they never collide with each other.
+            if (j >= static_cast<Json::ArrayIndex>(RubeLimits::kMaxFixturesPerBody) || budget.fixtures <= 0) {
+                skipped.push_back(label + ": fixtures from " + std::to_string(j) + " on skipped (over the limit of " +
+                                  std::to_string(RubeLimits::kMaxFixturesPerBody) + " per body or " +
+                                  std::to_string(RubeLimits::kMaxFixtures) + " per scene)");
+                break;
+            }
             Fixture f;
             const std::string flabel =
                 label + " " + RubeLabel::item("fixture", static_cast<int>(j), fixtures[j]);
-            if (readFixture(flabel, fixtures[j], body, skipped, f)) out.fixtures.push_back(std::move(f));
+            if (readFixture(flabel, fixtures[j], body, skipped, budget, f)) {
+                --budget.fixtures;
+                out.fixtures.push_back(std::move(f));
+            }
         }
     }
     if (def.type == b2_dynamicBody) {

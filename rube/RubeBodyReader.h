@@ -1,4 +1,5 @@
 #pragma once
+#include "rube/RubeLimits.h"
 #include "rube/b2dJsonCustomProperties.h"
 
 #include <box2d/box2d.h>
@@ -27,11 +28,13 @@ public:
     };
 
     // `index` is the body's place in the file (-1 when it has none). False
-    // (and out.body null) when the body was skipped.
+    // (and out.body null) when the body was skipped. Fixtures and vertices
+    // past what is left in `budget` are skipped.
     static bool read(int index, const Json::Value& value, b2World* world,
-                     std::vector<std::string>& skipped, Result& out);
+                     std::vector<std::string>& skipped, RubeSceneBudget& budget, Result& out);
 
 private:
     static bool readFixture(const std::string& label, const Json::Value& value, b2Body* body,
-                            std::vector<std::string>& skipped, Fixture& out);
+                            std::vector<std::string>& skipped, RubeSceneBudget& budget,
+                            Fixture& out);
 };

@@ -12,6 +12,7 @@ namespace {
 
 const b2Vec2 kZero(0.0f, 0.0f);
 const float kCoord = RubeLimits::kMaxCoord;
+const float kReach = RubeLimits::kMaxReach;
 const float kAngle = RubeLimits::kMaxAngle;
 const float kSpeed = RubeLimits::kMaxSpeed;
 const float kForce = RubeLimits::kMaxForce;
@@ -162,8 +163,8 @@ bool RubeJointReader::read(int index, const Json::Value& value, b2World* world,
 
     if (type == "revolute") {
         base(revolute);
-        revolute.localAnchorA = r.getVec("anchorA", kZero, kCoord);
-        revolute.localAnchorB = r.getVec("anchorB", kZero, kCoord);
+        revolute.localAnchorA = r.getVec("anchorA", kZero, kReach);
+        revolute.localAnchorB = r.getVec("anchorB", kZero, kReach);
         revolute.referenceAngle = r.getFloat("refAngle", 0.0f, -kAngle, kAngle);
         revolute.enableLimit = r.getBool("enableLimit", false);
         readLimits(r, "lowerLimit", "upperLimit", kAngle, revolute.lowerAngle, revolute.upperAngle);
@@ -172,25 +173,25 @@ bool RubeJointReader::read(int index, const Json::Value& value, b2World* world,
         revolute.maxMotorTorque = r.getFloat("maxMotorTorque", 0.0f, 0.0f, kForce);
     } else if (type == "prismatic") {
         base(prismatic);
-        prismatic.localAnchorA = r.getVec("anchorA", kZero, kCoord);
-        prismatic.localAnchorB = r.getVec("anchorB", kZero, kCoord);
+        prismatic.localAnchorA = r.getVec("anchorA", kZero, kReach);
+        prismatic.localAnchorB = r.getVec("anchorB", kZero, kReach);
         prismatic.localAxisA = readAxis(r);
         prismatic.referenceAngle = r.getFloat("refAngle", 0.0f, -kAngle, kAngle);
         prismatic.enableLimit = r.getBool("enableLimit", false);
-        readLimits(r, "lowerLimit", "upperLimit", kCoord, prismatic.lowerTranslation,
+        readLimits(r, "lowerLimit", "upperLimit", kReach, prismatic.lowerTranslation,
                    prismatic.upperTranslation);
         prismatic.enableMotor = r.getBool("enableMotor", false);
         prismatic.motorSpeed = r.getFloat("motorSpeed", 0.0f, -kSpeed, kSpeed);
         prismatic.maxMotorForce = r.getFloat("maxMotorForce", 0.0f, 0.0f, kForce);
     } else if (type == "distance") {
         base(distance);
-        distance.localAnchorA = r.getVec("anchorA", kZero, kCoord);
-        distance.localAnchorB = r.getVec("anchorB", kZero, kCoord);
-        distance.length = r.getFloat("length", 0.0f, 0.0f, kCoord);
+        distance.localAnchorA = r.getVec("anchorA", kZero, kReach);
+        distance.localAnchorB = r.getVec("anchorB", kZero, kReach);
+        distance.length = r.getFloat("length", 0.0f, 0.0f, kReach);
         readSpring(r, "frequency", "dampingRatio", rec);
         // 2.3 had no limits: rigid at its length, or a spring free either way.
         const bool rigid = rec.frequency == 0.0f;
-        distance.minLength = r.getFloat("minLength", rigid ? distance.length : 0.0f, 0.0f, FLT_MAX);
+        distance.minLength = r.getFloat("minLength", rigid ? distance.length : 0.0f, 0.0f, kReach);
         distance.maxLength =
             r.getFloat("maxLength", rigid ? distance.length : FLT_MAX, 0.0f, FLT_MAX);
         if (r.ok() && distance.minLength > distance.maxLength) r.fail("minLength is above maxLength");
@@ -198,9 +199,9 @@ bool RubeJointReader::read(int index, const Json::Value& value, b2World* world,
     } else if (type == "rope") {
         // Gone in 2.4: a distance joint that only stops stretching.
         base(distance);
-        distance.localAnchorA = r.getVec("anchorA", kZero, kCoord);
-        distance.localAnchorB = r.getVec("anchorB", kZero, kCoord);
-        const float maxLength = r.getFloat("maxLength", 0.0f, 0.0f, kCoord);
+        distance.localAnchorA = r.getVec("anchorA", kZero, kReach);
+        distance.localAnchorB = r.getVec("anchorB", kZero, kReach);
+        const float maxLength = r.getFloat("maxLength", 0.0f, 0.0f, kReach);
         distance.length = maxLength;
         distance.minLength = 0.0f;
         distance.maxLength = maxLength;
@@ -208,14 +209,14 @@ bool RubeJointReader::read(int index, const Json::Value& value, b2World* world,
         distance.damping = 0.0f;
     } else if (type == "wheel") {
         base(wheel);
-        wheel.localAnchorA = r.getVec("anchorA", kZero, kCoord);
-        wheel.localAnchorB = r.getVec("anchorB", kZero, kCoord);
+        wheel.localAnchorA = r.getVec("anchorA", kZero, kReach);
+        wheel.localAnchorB = r.getVec("anchorB", kZero, kReach);
         wheel.localAxisA = readAxis(r);
         wheel.enableMotor = r.getBool("enableMotor", false);
         wheel.motorSpeed = r.getFloat("motorSpeed", 0.0f, -kSpeed, kSpeed);
         wheel.maxMotorTorque = r.getFloat("maxMotorTorque", 0.0f, 0.0f, kForce);
         wheel.enableLimit = r.getBool("enableLimit", false);
-        readLimits(r, "lowerLimit", "upperLimit", kCoord, wheel.lowerTranslation,
+        readLimits(r, "lowerLimit", "upperLimit", kReach, wheel.lowerTranslation,
                    wheel.upperTranslation);
         readSpring(r, "springFrequency", "springDampingRatio", rec);
         if (r.ok()) applySpring(r, false, rec, wheel, wheel.stiffness, wheel.damping);
@@ -223,22 +224,22 @@ bool RubeJointReader::read(int index, const Json::Value& value, b2World* world,
         base(motor);
         // Older files call the linear offset "anchorA".
         const char* key = r.has("linearOffset") || !r.has("anchorA") ? "linearOffset" : "anchorA";
-        motor.linearOffset = r.getVec(key, kZero, kCoord);
+        motor.linearOffset = r.getVec(key, kZero, kReach);
         motor.angularOffset = r.getFloat("refAngle", 0.0f, -kAngle, kAngle);
         motor.maxForce = r.getFloat("maxForce", motor.maxForce, 0.0f, kForce);
         motor.maxTorque = r.getFloat("maxTorque", motor.maxTorque, 0.0f, kForce);
         motor.correctionFactor = r.getFloat("correctionFactor", motor.correctionFactor, 0.0f, 1.0f);
     } else if (type == "weld") {
         base(weld);
-        weld.localAnchorA = r.getVec("anchorA", kZero, kCoord);
-        weld.localAnchorB = r.getVec("anchorB", kZero, kCoord);
+        weld.localAnchorA = r.getVec("anchorA", kZero, kReach);
+        weld.localAnchorB = r.getVec("anchorB", kZero, kReach);
         weld.referenceAngle = r.getFloat("refAngle", 0.0f, -kAngle, kAngle);
         readSpring(r, "frequency", "dampingRatio", rec);
         if (r.ok()) applySpring(r, true, rec, weld, weld.stiffness, weld.damping);
     } else if (type == "friction") {
         base(friction);
-        friction.localAnchorA = r.getVec("anchorA", kZero, kCoord);
-        friction.localAnchorB = r.getVec("anchorB", kZero, kCoord);
+        friction.localAnchorA = r.getVec("anchorA", kZero, kReach);
+        friction.localAnchorB = r.getVec("anchorB", kZero, kReach);
         friction.maxForce = r.getFloat("maxForce", 0.0f, 0.0f, kForce);
         friction.maxTorque = r.getFloat("maxTorque", 0.0f, 0.0f, kForce);
     } else if (type == "mouse") {
@@ -251,8 +252,8 @@ bool RubeJointReader::read(int index, const Json::Value& value, b2World* world,
         base(pulley);
         pulley.groundAnchorA = r.getVec("groundAnchorA", b2Vec2(-1.0f, 1.0f), kCoord);
         pulley.groundAnchorB = r.getVec("groundAnchorB", b2Vec2(1.0f, 1.0f), kCoord);
-        pulley.localAnchorA = r.getVec("anchorA", kZero, kCoord);
-        pulley.localAnchorB = r.getVec("anchorB", kZero, kCoord);
+        pulley.localAnchorA = r.getVec("anchorA", kZero, kReach);
+        pulley.localAnchorB = r.getVec("anchorB", kZero, kReach);
         // Without lengths, the rope is as long as the scene shows it.
         const float lengthA =
             (bodyA->GetWorldPoint(pulley.localAnchorA) - pulley.groundAnchorA).Length();

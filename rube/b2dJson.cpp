@@ -101,6 +101,11 @@ b2dJson::~b2dJson() = default;
 b2World* b2dJson::readFromString(const std::string& text, std::string& errorMsg,
                                  b2World* existingWorld, const JointDefCallback& jointDefCallback) {
     errorMsg.clear();
+    if (text.size() > RubeLimits::kMaxSceneBytes) {
+        errorMsg = "scene text is larger than " + std::to_string(RubeLimits::kMaxSceneBytes >> 20) +
+                   " MiB; refused";
+        return nullptr;
+    }
     Json::Value root;
     if (!parse(text, root, errorMsg)) return nullptr;
     return readFromValue(root, errorMsg, existingWorld, jointDefCallback);
@@ -138,6 +143,9 @@ const Json::Value& b2dJson::listMember(const Json::Value& root, const char* key)
 
 b2World* b2dJson::readWorld(const Json::Value& root, b2World* existingWorld,
                             const JointDefCallback& callback) {
+    m_budget = RubeSceneBudget();
+    m_skippedAtLoad = m_skipped.size();
+    m_skippedUnkept = 0;
     std::unique_ptr<b2World> created;
     b2World* world = existingWorld;
     if (!world) {
@@ -165,25 +173,66 @@ b2World* b2dJson::readWorld(const Json::Value& root, b2World* existingWorld,
     // Arrays run from 0 to the first null entry.
     std::vector<b2Body*> bodies;
     const Json::Value& bodyList = listMember(root, "body");
-    for (Json::ArrayIndex i = 0; i < bodyList.size() && !bodyList[i].isNull(); ++i)
+    for (Json::ArrayIndex i = 0; i < bodyList.size() && !bodyList[i].isNull(); ++i) {
+        if (m_budget.bodies-- <= 0) {
+            m_skipped.push_back("bodies from " + std::to_string(i) + " on: over the limit of " +
+                                std::to_string(RubeLimits::kMaxBodies) + " per scene");
+            break;
+        }
         bodies.push_back(readBody(static_cast<int>(i), bodyList[i], world));
+        trimSkipped();
+    }
 
     readJoints(listMember(root, "joint"), world, bodies, callback);
 
     const Json::Value& imageList = listMember(root, "image");
     for (Json::ArrayIndex i = 0; i < imageList.size() && !imageList[i].isNull(); ++i) {
+        if (m_budget.images-- <= 0) {
+            m_skipped.push_back("images from " + std::to_string(i) + " on: over the limit of " +
+                                std::to_string(RubeLimits::kMaxImages) + " per scene");
+            break;
+        }
         auto image = RubeImageReader::read(static_cast<int>(i), imageList[i], bodies, m_skipped);
         if (image) m_images.push_back(std::move(image));
+        trimSkipped();
     }
 
     m_properties[world].readJson(RubeNumbers::member(root, "customProperties"), "world",
                                  m_skipped);
+    closeSkipped();
     return created ? created.release() : world;
+}
+
+void b2dJson::trimSkipped() {
+    const std::size_t keep = m_skippedAtLoad + RubeLimits::kMaxSkippedKept;
+    if (m_skipped.size() <= keep) return;
+    m_skippedUnkept += static_cast<long long>(m_skipped.size() - keep);
+    m_skipped.resize(keep);
+}
+
+void b2dJson::closeSkipped() {
+    trimSkipped();
+    m_skippedTotal += static_cast<long long>(m_skipped.size() - m_skippedAtLoad) + m_skippedUnkept;
+    if (m_skippedUnkept > 0)
+        m_skipped.push_back("and " + std::to_string(m_skippedUnkept) + " more items");
+    m_skippedUnkept = 0;
+    m_skippedAtLoad = m_skipped.size();
+}
+
+std::vector<std::string> b2dJson::getSkippedSummary() const {
+    const std::size_t shown = RubeLimits::kMaxSkippedShown;
+    std::vector<std::string> lines(m_skipped.begin(),
+                                   m_skipped.begin() + static_cast<std::ptrdiff_t>(std::min(shown, m_skipped.size())));
+    // Lines added since the last load closed (a body built alone) count too.
+    const long long total = m_skippedTotal + static_cast<long long>(m_skipped.size() - m_skippedAtLoad);
+    const long long rest = total - static_cast<long long>(lines.size());
+    if (rest > 0) lines.push_back("and " + std::to_string(rest) + " more items");
+    return lines;
 }
 
 b2Body* b2dJson::readBody(int index, const Json::Value& value, b2World* world) {
     RubeBodyReader::Result result;
-    if (!RubeBodyReader::read(index, value, world, m_skipped, result)) return nullptr;
+    if (!RubeBodyReader::read(index, value, world, m_skipped, m_budget, result)) return nullptr;
     b2Body* body = result.body;
     m_bodies.push_back(body);
     if (!result.name.empty()) m_bodyNames[body] = result.name;
@@ -200,10 +249,17 @@ void b2dJson::readJoints(const Json::Value& list, b2World* world,
                          const std::vector<b2Body*>& bodies, const JointDefCallback& callback) {
     size_t count = 0;
     while (count < list.size() && !list[static_cast<Json::ArrayIndex>(count)].isNull()) ++count;
-    std::vector<b2Joint*> byIndex(count, nullptr);
     // Gears hold two other joints, so they come after all the rest.
+    if (count > static_cast<size_t>(m_budget.joints)) {
+        m_skipped.push_back("joints from " + std::to_string(m_budget.joints) + " on: over the limit of " +
+                            std::to_string(RubeLimits::kMaxJoints) + " per scene");
+        count = static_cast<size_t>(m_budget.joints);
+    }
+    m_budget.joints -= static_cast<int>(count);
+    std::vector<b2Joint*> byIndex(count, nullptr);
     for (int pass = 0; pass < 2; ++pass) {
         for (size_t i = 0; i < count; ++i) {
+            trimSkipped();
             const Json::Value& value = list[static_cast<Json::ArrayIndex>(i)];
             if (RubeJointReader::isGear(value) != (pass == 1)) continue;
             RubeJointReader::Result result;
@@ -225,6 +281,7 @@ b2Body* b2dJson::j2b2Body(b2World* world, const Json::Value& bodyValue) {
         m_skipped.push_back("body: no world to build it in, or the world is stepping");
         return nullptr;
     }
+    m_budget = RubeSceneBudget();
     return readBody(-1, bodyValue, world);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "rube/RubeLimits.h"
 #include "rube/b2dJsonColor4.h"
 #include "rube/b2dJsonCustomProperties.h"
 #include "rube/b2dJsonImage.h"
@@ -52,8 +53,12 @@ public:
     // Builds one body (as b2j(body) writes it) in the world; null when skipped.
     b2Body* j2b2Body(b2World* world, const Json::Value& bodyValue);
     // One line per item left out, e.g. "body 3 (wheel) fixture 1: polygon has
-    // collinear points", in the order met.
+    // collinear points", in the order met; past a few hundred in one load,
+    // one line counts the rest.
     const std::vector<std::string>& getSkipped() const { return m_skipped; }
+    // What a log shows of them: the first few lines, then one that counts the
+    // rest, so a file of a million bad items writes a handful of lines.
+    std::vector<std::string> getSkippedSummary() const;
 
     // The file's number encoding, for callers that read scene JSON
     // themselves: value[name] (or element `index` of a list there). Anything
@@ -223,6 +228,9 @@ private:
     b2World* readWorld(const Json::Value& root, b2World* existingWorld,
                        const JointDefCallback& callback);
     b2Body* readBody(int index, const Json::Value& value, b2World* world);
+    // Keeps the first few hundred skipped lines of this load and counts the rest.
+    void trimSkipped();
+    void closeSkipped();
     void readJoints(const Json::Value& list, b2World* world, const std::vector<b2Body*>& bodies,
                     const JointDefCallback& callback);
     const Json::Value& listMember(const Json::Value& root, const char* key);
@@ -244,4 +252,10 @@ private:
     // Keyed by the world, body, fixture or joint they hang on.
     std::map<const void*, b2dJsonCustomProperties> m_properties;
     std::vector<std::string> m_skipped;
+    // For the load under way: where its lines begin, how many were cut.
+    std::size_t m_skippedAtLoad = 0;
+    long long m_skippedUnkept = 0;
+    // Over every load of this object, kept or not.
+    long long m_skippedTotal = 0;
+    RubeSceneBudget m_budget;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemLabel.h"
 #include "game/scene/TouchDownQueryCallback.h"
+#include "rube/RubeLimits.h"
 #include "rube/b2dJson.h"
 
 namespace {
@@ -148,7 +149,7 @@ void BasicRUBELayer::loadRUBEFile(const std::string& fileName, b2dJson* json, b2
     eng::FileUtils* files = eng::FileUtils::getInstance();
     std::string path = files->fullPathForFilename(fileName);
     std::string text;
-    if (path.empty() || !eng::FileUtils::readWholeFile(path, text)) {
+    if (path.empty() || !eng::FileUtils::readWholeFile(path, text, RubeLimits::kMaxSceneBytes)) {
         eng::log("scene layer: scene file '%s' not found", fileName.c_str());
         return;
     }
@@ -158,7 +159,7 @@ void BasicRUBELayer::loadRUBEFile(const std::string& fileName, b2dJson* json, b2
         eng::log("scene layer: scene file '%s' not loaded: %s", fileName.c_str(), error.c_str());
         return;
     }
-    for (const std::string& skipped : json->getSkipped())
+    for (const std::string& skipped : json->getSkippedSummary())
         eng::log("scene layer: %s: skipped %s", fileName.c_str(), skipped.c_str());
     if (!toWorld) world = loaded;
 }

@@ -7,6 +7,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/scene/Sprite.h"
 #include "game/world/WorldUnits.h"
+#include "rube/RubeLimits.h"
 #include "rube/b2dJson.h"
 #include "rube/b2dJsonImage.h"
 
@@ -83,7 +84,7 @@ void RUBELoader::loadRUBEFile(b2World* world, const std::string& fileName, b2dJs
     if (fullPath.empty()) {
         eng::log("RUBELoader: scene file %s not found", fileName.c_str());
     } else {
-        text = files->getStringFromFile(fileName);
+        eng::FileUtils::readWholeFile(fullPath, text, RubeLimits::kMaxSceneBytes);
     }
     loadRUBEContents(world, text, json);
 }
@@ -95,7 +96,7 @@ void RUBELoader::loadRUBEContents(b2World* world, const std::string& text, b2dJs
         if (!json->readFromString(text, error, world)) {
             eng::log("RUBELoader: scene not loaded: %s", error.c_str());
         }
-        for (const std::string& skipped : json->getSkipped()) {
+        for (const std::string& skipped : json->getSkippedSummary()) {
             eng::log("RUBELoader: skipped %s", skipped.c_str());
         }
         // A loader reused for a second file reports the first file's items too.

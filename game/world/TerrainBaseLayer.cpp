@@ -16,14 +16,17 @@
 #include "game/data/SafeJson.h"
 #include "game/data/TerrainSectionDef.h"
 #include "game/riders/BaseHero.h"
+#include "game/riders/BikeBase.h"
 #include "game/world/BodyTag.h"
 #include "game/world/EnterTerrainSectionData.h"
 #include "game/world/GameObject.h"
+#include "game/world/PhysicsSanity.h"
 #include "game/world/RaysCastCallback.h"
 #include "game/world/SectionScenes.h"
 #include "game/world/WorldUnits.h"
 #include "game/world/objects/GameObjectFactory.h"
 #include "game/world/terrain/Terrain.h"
+#include "rube/RubeLimits.h"
 #include "rube/b2dJson.h"
 #include "rube/b2dJsonImage.h"
 
@@ -196,8 +199,10 @@ void TerrainBaseLayer::loadRUBEFile(std::string fileName, std::string& errorMsg,
                                     b2World* target) {
     errorMsg.clear();
     if (!json || !target) return;
-    const std::string text =
-        fileName.empty() ? std::string() : eng::FileUtils::getInstance()->getStringFromFile(fileName);
+    std::string text;
+    const std::string path =
+        fileName.empty() ? std::string() : eng::FileUtils::getInstance()->fullPathForFilename(fileName);
+    if (!path.empty()) eng::FileUtils::readWholeFile(path, text, RubeLimits::kMaxSceneBytes);
     if (text.empty()) {
         errorMsg = "cannot read " + (fileName.empty() ? std::string("(no file)") : fileName);
         eng::log("TerrainBaseLayer: %s", errorMsg.c_str());
@@ -206,7 +211,7 @@ void TerrainBaseLayer::loadRUBEFile(std::string fileName, std::string& errorMsg,
     if (!json->readFromString(text, errorMsg, target)) {
         eng::log("TerrainBaseLayer: %s: %s", fileName.c_str(), errorMsg.c_str());
     }
-    for (const std::string& skipped : json->getSkipped()) {
+    for (const std::string& skipped : json->getSkippedSummary()) {
         eng::log("TerrainBaseLayer: %s: skipped %s", fileName.c_str(), skipped.c_str());
     }
 }
@@ -454,8 +459,12 @@ bool TerrainBaseLayer::isAutoRemoveable(GameObject* object) {
 // ---------------------------------------------------------------- per frame
 
 void TerrainBaseLayer::update(float dt) {
-    if (!world) return;
+    if (!world || physicsHalted) return;
     world->Step(timeStep, world_units::kVelocityIterations, world_units::kPositionIterations);
+    if (const b2Body* broken = PhysicsSanity::firstNonFiniteBody(*world)) {
+        haltPhysics(*broken);
+        return;
+    }
     OnAfterStep();
     zoomIfNeeded();
     const eng::Vec2 f = getFollowBodyPosition();
@@ -464,6 +473,17 @@ void TerrainBaseLayer::update(float dt) {
     setPosition(win.width * 0.25f - s * f.x, win.height * 0.5f - s * f.y);
     if (terrain) terrain->setOffsetX(f.x);
     createSectionOnDemand();
+}
+
+void TerrainBaseLayer::haltPhysics(const b2Body& broken) {
+    // The world cannot come back from NaN: stop stepping it, and end the race
+    // as a lost one rather than play on with a bike that is nowhere.
+    physicsHalted = true;
+    const BodyTag* tag = BodyTag::of(&broken);
+    eng::log("TerrainBaseLayer: a body (section %d, kind %d) has a position or velocity that is not "
+             "finite; the physics stops and the race ends",
+             tag ? tag->index : -1, tag ? tag->kind : -1);
+    eng::NotificationCenter::getInstance()->postNotification(BikeBase::kHeroFailedNotification, hero);
 }
 
 void TerrainBaseLayer::refreshObjectLists() {

@@ -142,6 +142,9 @@ public:
     float getInitialScale() const { return initialScale; }
     const std::vector<TerrainSectionDef*>& getSectionDefs() const { return sectionDefs; }
     bool isSectionsOnDemand() const { return sectionsOnDemand; }
+    // True once a step left a body with a non-finite position or velocity:
+    // the world is no longer stepped and the race has been ended as lost.
+    bool isPhysicsHalted() const { return physicsHalted; }
     void setSectionsOnDemand(bool onDemand) { sectionsOnDemand = onDemand; }
 
 protected:
@@ -160,6 +163,8 @@ protected:
     bool sectionsOnDemand = true;
 
 private:
+    void haltPhysics(const b2Body& broken);
+    bool physicsHalted = false;
     // The game-object children in draw order, and those that asked for each
     // kind of contact callback; rebuilt only when the children changed. The
     // lists retain their objects, so a pass survives a removal on the way.

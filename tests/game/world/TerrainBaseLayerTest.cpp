@@ -528,3 +528,27 @@ TEST_F(TerrainBaseLayerTest, NightSkipsCloudsAndSurfacesCountAsGround) {
         eng::AutoreleasePool::getInstance().clear();
     }
 }
+
+TEST_F(TerrainBaseLayerTest, ABodyGoneNonFiniteStopsThePhysicsAndEndsTheRace) {
+    ASSERT_NE(makeLayer({sectionScene(40.0f)}), nullptr);
+    addHero(5.0f, 3.0f);
+    b2Body* broken = layer->addBox(10.0f, 1.0f);
+    b2Body* falling = layer->addBox(14.0f, 6.0f);
+    int failures = 0;
+    int observer = 0;
+    eng::NotificationCenter::getInstance()->addObserver(&observer, "hero failed mission",
+                                                        [&](eng::Ref*) { ++failures; });
+    layer->update(kFrame);
+    EXPECT_FALSE(layer->isPhysicsHalted());
+    broken->SetLinearVelocity(b2Vec2(std::nanf(""), 0.0f));
+    layer->update(kFrame);
+    EXPECT_TRUE(layer->isPhysicsHalted());
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(logged("not finite")) << allLogs();
+    // No further step: the rest of the world stays where it was.
+    const b2Vec2 at = falling->GetPosition();
+    for (int i = 0; i < 10; ++i) layer->update(kFrame);
+    EXPECT_EQ(falling->GetPosition().y, at.y);
+    EXPECT_EQ(failures, 1);
+    eng::NotificationCenter::getInstance()->removeObserver(&observer, "hero failed mission");
+}
