@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "game/data/CommonSettings.h"
 #include "game/data/GameSettingsSingleton.h"
+#include "game/data/LevelDef.h"
 #include "game/data/SafeJson.h"
 #include "game/race/Autopilot.h"
 #include "game/race/GameLayer.h"
@@ -32,10 +33,6 @@ void RaceMode::setReplay(std::shared_ptr<const BestRun> run, const std::string& 
 bool RaceMode::start() {
     GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
     if (_replay) {
-        if (_replay->generated) {
-            _error = "replay " + _replayName + " is of a generated level, which this game cannot build again";
-            return false;
-        }
         if (!_replay->heroId.empty()) catalogue->setCurrentHeroId(_replay->heroId);
         RunSession::setNextPlayback(_replay);
     }
@@ -58,6 +55,18 @@ bool RaceMode::start() {
         CommonSettings::getInstance()->setCurrentLevelIndex(catalogue->getCurrentCategory(),
                                                             static_cast<int>(_options.level));
         catalogue->dropCurrentLevel();
+    }
+
+    if (_replay && _replay->generated) {
+        LevelRecipe recipe;
+        recipe.terrainKey = _replay->terrain;
+        recipe.levelIndex = _replay->levelIndex;
+        recipe.seed = _replay->seed;
+        std::unique_ptr<LevelDef> level = catalogue->buildRandomLevel(recipe);
+        catalogue->dropCurrentLevel();
+        level->heroId = catalogue->getCurrentHeroId();
+        catalogue->ownedLevel = std::move(level);
+        catalogue->currentLevel = catalogue->ownedLevel.get();
     }
 
     // Registered before the screen is made: a level that cannot be raced is over at once.

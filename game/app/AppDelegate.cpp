@@ -9,6 +9,7 @@
 #include "game/app/CompanyLogoLayer.h"
 #include "game/data/CommonSettings.h"
 #include "game/data/GameSettingsSingleton.h"
+#include "game/replay/RunSession.h"
 
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs{8, 8, 8, 8, 24, 8};  // r, g, b, a, depth, stencil bits
@@ -29,6 +30,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (eng::Scene* scene = CompanyLogoLayer::scene()) director->runWithScene(scene);
     // Created here, so the data files are read during launch, before the first frame.
     GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
+    catalogue->recipeHook = RunSession::adjustRecipe;
     catalogue->loadInterstitialAd();
     return true;
 }

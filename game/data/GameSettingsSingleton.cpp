@@ -371,7 +371,9 @@ LevelDef* GameSettingsSingleton::getCurrentLevel(bool next) {
             }
         }
     } else {
-        ownedLevel = buildRandomLevel(recipeFor(category, index));
+        LevelRecipe recipe = recipeFor(category, index);
+        if (recipeHook) recipeHook(recipe);
+        ownedLevel = buildRandomLevel(recipe);
         currentLevel = ownedLevel.get();
     }
     currentLevel->index = index;

@@ -2,6 +2,7 @@
 #include <json/json.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -123,6 +124,10 @@ public:
     // The premade levels of a terrain, in order: those naming it as their
     // "category", and for the default terrain those naming none.
     std::vector<LevelDef*> premadeLevelsOf(const std::string& category) const;
+
+    // May change a random level's recipe before getCurrentLevel builds it
+    // (a kept best run brings its own track back). Empty: none.
+    std::function<void(LevelRecipe&)> recipeHook;
 
     LevelDef* currentLevel = nullptr;       // level handed out last; null until chosen
     std::unique_ptr<LevelDef> ownedLevel;   // holds currentLevel when it was generated

@@ -123,3 +123,15 @@ bool BestRunStore::offer(const std::string& levelName, const BestRun& run) const
     if (found == Found::Run && kept.sameLevelAs(run) && !run.beats(kept)) return false;
     return save(levelName, run);
 }
+
+bool BestRunStore::keptSeed(const std::string& levelName, uint32_t& seed) const {
+    const std::string dir = folder();
+    if (dir.empty()) return false;
+    const std::string path = dir + fileName(levelName);
+    if (!exists(path)) return false;
+    BestRun run;
+    std::string error;
+    if (!readFile(path, run, error) || !run.generated) return false;
+    seed = run.seed;
+    return true;
+}

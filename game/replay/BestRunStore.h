@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/settings/SettingsFileOps.h"
@@ -29,6 +30,9 @@ public:
     // kept one; true when it was written.
     bool offer(const std::string& levelName, const BestRun& run) const;
     bool save(const std::string& levelName, const BestRun& run) const;
+    // The seed of the generated level whose run is kept under the name;
+    // false when none is kept (a damaged file is left for load to deal with).
+    bool keptSeed(const std::string& levelName, uint32_t& seed) const;
 
     // Reads and checks one run file; false with the reason.
     static bool readFile(const std::string& path, BestRun& out, std::string& error);

@@ -13,6 +13,10 @@
 #include "game/replay/BestRunStore.h"
 #include "game/replay/GhostRider.h"
 #include "game/replay/RunVersion.h"
+#include "game/replay/TrackCode.h"
+#include "game/replay/TrackRace.h"
+#include "game/data/GameSettingsSingleton.h"
+#include "game/data/SafeJson.h"
 #include "game/riders/BikeBase.h"
 #include "game/world/WorldUnits.h"
 #include "game/world/terrain/Terrain.h"
@@ -33,16 +37,44 @@ RunSession::~RunSession() {
 }
 
 std::string RunSession::levelName(const LevelDef& level, const std::string& terrain) {
-    // A level the generator drew without a kept seed never comes back.
+    if (TrackRace::isActive() && GameSettingsSingleton::getInstance()->currentLevel == &level)
+        return TrackRace::levelName();
+    // One file a level slot: a random level keeps its seed in it (and
+    // adjustRecipe brings that track back).
+    if (level.recipe) return level.recipe->terrainKey + "-" + std::to_string(level.recipe->levelIndex);
+    // A level drawn without a recipe can never be built again.
     if (level.generated || terrain.empty()) return std::string();
     return terrain + "-" + std::to_string(level.index);
 }
 
 uint64_t RunSession::raceSeed(const LevelDef& level, const std::string& terrain) {
-    uint32_t h = RunVersion::mix(RunVersion::kStart, terrain);
+    uint32_t h = RunVersion::mix(RunVersion::kStart, level.recipe ? level.recipe->terrainKey : terrain);
     const int32_t index = level.index;
     h = RunVersion::mix(h, &index, sizeof index);
+    const uint32_t seed = level.recipe ? level.recipe->seed : 0u;
+    h = RunVersion::mix(h, &seed, sizeof seed);
     return h;
+}
+
+void RunSession::adjustRecipe(LevelRecipe& recipe) {
+    recipe.seed &= TrackCode::kSeedMask;
+    uint32_t kept = 0;
+    if (BestRunStore::getInstance()->keptSeed(recipe.terrainKey + "-" + std::to_string(recipe.levelIndex), kept))
+        recipe.seed = kept & TrackCode::kSeedMask;
+}
+
+std::vector<std::string> RunSession::terrainKeys() {
+    std::vector<std::string> keys;
+    const Json::Value& categories = GameSettingsSingleton::getInstance()->categories;
+    for (unsigned i = 0; i < SafeJson::listSize(categories); ++i)
+        keys.push_back(SafeJson::getString(categories[i], "key"));
+    return keys;
+}
+
+std::string RunSession::trackCode(const LevelDef& level) {
+    if (!level.recipe) return std::string();
+    std::string code, error;
+    return TrackCode::encode(*level.recipe, terrainKeys(), code, error) ? code : std::string();
 }
 
 void RunSession::setNextPlayback(std::shared_ptr<const BestRun> run) { nextPlayback() = std::move(run); }
@@ -52,8 +84,10 @@ void RunSession::begin(const LevelDef& level, const std::string& terrain, InGame
     _bike = dynamic_cast<BikeBase*>(world.getHero());
     _terrain = terrain;
     _levelIndex = level.index;
-    _generated = level.generated;
+    _generated = level.generated && level.recipe;
+    _seed = level.recipe ? level.recipe->seed : 0u;
     _heroId = level.heroId;
+    _trackCode = trackCode(level);
     _levelName = levelName(level, terrain);
     _contentVersion = RunVersion::of(level);
     _playback = std::move(nextPlayback());

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "game/data/LevelRecipe.h"
 #include "game/replay/RunRecorder.h"
 
 namespace eng {
@@ -42,6 +44,15 @@ public:
     // Seed of every draw in the race: the same level always starts from it.
     static uint64_t raceSeed(const LevelDef& level, const std::string& terrain);
 
+    // The catalogue's hook before a random level is built: its seed is cut
+    // to what a track code holds, and when a best run is kept for that level
+    // its seed comes back, so the kept run's track is raced again.
+    static void adjustRecipe(LevelRecipe& recipe);
+    // The choosable terrain keys, in the order track codes number them.
+    static std::vector<std::string> terrainKeys();
+    // The level's track code, or "" for a premade level.
+    static std::string trackCode(const LevelDef& level);
+
     // Before a replay's race is loaded: that run's controls ride it.
     static void setNextPlayback(std::shared_ptr<const BestRun> run);
 
@@ -57,6 +68,7 @@ public:
 
     bool isPlayingBack() const { return static_cast<bool>(_playback); }
     bool isAssist() const { return _assist; }
+    const std::string& getTrackCode() const { return _trackCode; }
     const RunRecorder& recorder() const { return _recorder; }
     GhostRider* getGhost() const { return _ghost; }
     eng::Label* getGapLabel() const { return _gap; }
@@ -83,6 +95,7 @@ private:
     bool _generated = false;
     uint32_t _seed = 0;
     std::string _heroId;
+    std::string _trackCode;
     uint32_t _contentVersion = 0;
     bool _assist = false;
     bool _ended = false;

@@ -54,7 +54,13 @@ protected:
         return p.string();
     }
     std::string data() const { return (dir / "data").string(); }
-    std::string kept(int level) const { return (dir / "data" / ("run-meadow-" + std::to_string(level) + ".qvrun")).string(); }
+    std::string kept(int level, const std::string& terrain = "meadow") const {
+        return (dir / "data" / ("run-" + terrain + "-" + std::to_string(level) + ".qvrun")).string();
+    }
+    std::string levelLine() const {
+        const std::size_t at = out.find("race-level ");
+        return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+    }
 
     testsupport::TempDir tmp{"tavrox-replay"};
     const fs::path dir = tmp.path();
@@ -65,20 +71,23 @@ protected:
 
 TEST_F(ReplayHostTest, AKeptRunRacesToTheSameResultLine) {
     struct Case {
+        std::string terrain;
         int level;
         std::string input;  // "" = the autopilot
         const char* ends;   // "finished" or "crashed"
     } cases[] = {
-        {0, "", "finished=1"},
-        {2, "", "finished=1"},
-        {1, "5 key-down right\n30 key-down down\n", "crashed=1"},
-        {1, "5 key-down right\n200 key-down up\n230 key-up up\n400 key-down left\n430 key-up left\n", "crashed=1"},
+        {"meadow", 0, "", "finished=1"},
+        {"meadow", 2, "", "finished=1"},
+        {"meadow", 1, "5 key-down right\n30 key-down down\n", "crashed=1"},
+        {"meadow", 1, "5 key-down right\n200 key-down up\n230 key-up up\n400 key-down left\n430 key-up left\n",
+         "crashed=1"},
+        {"forest", 0, "", "finished=1"},  // a generated level
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("level " + std::to_string(c.level) + (c.input.empty() ? " autopilot" : " script"));
+        SCOPED_TRACE(c.terrain + " " + std::to_string(c.level) + (c.input.empty() ? " autopilot" : " script"));
         fs::remove_all(dir / "data");
         std::vector<std::string> args = {"--headless", "--race", "--frames", "9000", "--data-dir", data(),
-                                         "--level", std::to_string(c.level)};
+                                         "--terrain", c.terrain, "--level", std::to_string(c.level)};
         if (c.input.empty()) {
             args.push_back("--autopilot");
         } else {
@@ -88,10 +97,10 @@ TEST_F(ReplayHostTest, AKeptRunRacesToTheSameResultLine) {
         ASSERT_EQ(run(args), 0) << err;
         const std::string raced = resultLine(out);
         ASSERT_NE(raced.find(c.ends), std::string::npos) << out;
-        ASSERT_TRUE(fs::exists(kept(c.level))) << err;
+        ASSERT_TRUE(fs::exists(kept(c.level, c.terrain))) << err;
         const std::string settings = readFile(dir / "data" / "settings.json");
 
-        ASSERT_EQ(run({"--headless", "--replay", kept(c.level)}), 0) << err;
+        ASSERT_EQ(run({"--headless", "--replay", kept(c.level, c.terrain)}), 0) << err;
         EXPECT_EQ(resultLine(out), raced);
         EXPECT_EQ(err.find("did not come out"), std::string::npos) << err;
         // A replay leaves the player's progress alone.
@@ -152,4 +161,29 @@ TEST_F(ReplayHostTest, ARunOfAnotherVersionSaysSo) {
     ASSERT_EQ(run({"--headless", "--replay", file("old.qvrun", bytes)}), 0) << err;
     EXPECT_NE(err.find("another version"), std::string::npos) << err;
     EXPECT_FALSE(resultLine(out).empty());
+}
+
+// A random level is drawn afresh each launch, but once a run of it is kept,
+// that run's track comes back, so its ghost can be raced.
+TEST_F(ReplayHostTest, AKeptRunBringsItsRandomTrackBack) {
+    const std::vector<std::string> race = {"--headless", "--race", "--terrain", "forest", "--level", "4",
+                                           "--data-dir", data()};
+    auto with = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = race;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    };
+    ASSERT_EQ(run(with({"--frames", "1"})), 0) << err;
+    const std::string unkept = levelLine();
+    ASSERT_NE(unkept.find("seed="), std::string::npos) << out;
+    ASSERT_EQ(run(with({"--frames", "1"})), 0) << err;
+    EXPECT_NE(levelLine(), unkept);  // nothing kept: a new track each launch
+
+    ASSERT_EQ(run(with({"--autopilot", "--frames", "9000"})), 0) << err;
+    const std::string raced = levelLine();
+    ASSERT_TRUE(fs::exists(kept(4, "forest"))) << err;
+    for (int launch = 0; launch < 2; ++launch) {
+        ASSERT_EQ(run(with({"--frames", "1"})), 0) << err;
+        EXPECT_EQ(levelLine(), raced);
+    }
 }
