@@ -17,26 +17,6 @@ Color4B premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return Color4B(mul(r), mul(g), mul(b), a);
 }
 
-void addBox(Renderer& renderer, float x0, float y0, float x1, float y1, const Color4B& color) {
-    Quad q;
-    q.bl.position = Vec2(x0, y0);
-    q.br.position = Vec2(x1, y0);
-    q.tl.position = Vec2(x0, y1);
-    q.tr.position = Vec2(x1, y1);
-    q.bl.color = q.br.color = q.tl.color = q.tr.color = color;
-    renderer.addQuad(nullptr, q, FocusHighlight::kGlobalZ, BlendFunc::ALPHA_PREMULTIPLIED);
-}
-
-// A frame `t` thick just outside r.
-void addFrame(Renderer& renderer, const Rect& r, float t, const Color4B& color) {
-    const float x0 = r.getMinX() - t, x1 = r.getMaxX() + t;
-    const float y0 = r.getMinY() - t, y1 = r.getMaxY() + t;
-    addBox(renderer, x0, y0, x1, r.getMinY(), color);        // bottom
-    addBox(renderer, x0, r.getMaxY(), x1, y1, color);        // top
-    addBox(renderer, x0, r.getMinY(), r.getMinX(), r.getMaxY(), color);  // left
-    addBox(renderer, r.getMaxX(), r.getMinY(), x1, r.getMaxY(), color);  // right
-}
-
 }  // namespace
 
 FocusHighlight* FocusHighlight::create() {
@@ -49,20 +29,56 @@ FocusHighlight* FocusHighlight::create() {
     return node;
 }
 
+void FocusHighlight::addRing(Renderer& renderer, const Rect& r, float radius, float thickness,
+                             const Color4B& color) {
+    // Corner centres anticlockwise from the top right, each sweeping a quarter turn.
+    const Vec2 centres[4] = {Vec2(r.getMaxX() - radius, r.getMaxY() - radius),
+                             Vec2(r.getMinX() + radius, r.getMaxY() - radius),
+                             Vec2(r.getMinX() + radius, r.getMinY() + radius),
+                             Vec2(r.getMaxX() - radius, r.getMinY() + radius)};
+    int n = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int step = 0; step <= kCornerSteps; ++step) {
+            const float a = (float(corner) + float(step) / float(kCornerSteps)) * 1.57079633f;
+            const Vec2 dir(std::cos(a), std::sin(a));
+            V2F_C4B_T2F& in = _vertices[std::size_t(2 * n)];
+            V2F_C4B_T2F& out = _vertices[std::size_t(2 * n + 1)];
+            in.position = centres[corner] + dir * radius;
+            out.position = centres[corner] + dir * (radius + thickness);
+            in.color = out.color = color;
+            ++n;
+        }
+    }
+    for (int i = 0; i < kRingPoints; ++i) {
+        const uint16_t a = uint16_t(2 * i), b = uint16_t(2 * i + 1);
+        const uint16_t c = uint16_t(2 * ((i + 1) % kRingPoints)), d = uint16_t(c + 1);
+        uint16_t* t = &_indices[std::size_t(6 * i)];
+        t[0] = a; t[1] = b; t[2] = c;
+        t[3] = c; t[4] = b; t[5] = d;
+    }
+    renderer.addTriangles(nullptr, _vertices.data(), int(_vertices.size()), _indices.data(),
+                          int(_indices.size()), kGlobalZ, BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
 void FocusHighlight::draw(Renderer& renderer, const AffineTransform&) {
     Rect r;
     if (!FocusNavigator::getInstance()->getHighlightRect(r)) return;
     ++_frames;
     const float h = Director::getInstance()->getWinSize().height;
-    const float band = std::max(3.f, std::round(h * 0.006f));
-    const float gap = std::max(3.f, std::round(h * 0.006f));
-    // Around the target with a little air, the dark band outside the bright one.
-    Rect inner(r.origin.x - gap, r.origin.y - gap, r.size.width + 2.f * gap, r.size.height + 2.f * gap);
-    Rect outer(inner.origin.x - band, inner.origin.y - band, inner.size.width + 2.f * band,
-               inner.size.height + 2.f * band);
+    const float band = std::max(3.f, std::round(h * 0.01f));
+    const float gap = std::max(2.f, std::round(h * 0.005f));
+    const Rect inner(r.origin.x - gap, r.origin.y - gap, r.size.width + 2.f * gap, r.size.height + 2.f * gap);
+    const float w = inner.size.width, ht = inner.size.height;
+    // Round around a round button, gently rounded around anything longer.
+    const float shortSide = std::min(w, ht);
+    const bool round = std::fabs(w - ht) < 0.15f * std::max(w, ht);
+    const float radius = round ? shortSide * 0.5f : std::min(shortSide * 0.5f, h * 0.03f);
     const float pulse = 0.5f + 0.5f * std::sin(float(_frames) * 0.1f);
-    addFrame(renderer, outer, std::max(2.f, band * 0.6f), premultiplied(0, 0, 0, 140));
-    addFrame(renderer, inner, band, premultiplied(255, 214, 60, uint8_t(200.f + 55.f * pulse)));
+    // A dark edge each side of the bright band.
+    const float edge = std::max(2.f, std::round(band * 0.5f));
+    const Rect dark(inner.origin.x + edge, inner.origin.y + edge, w - 2.f * edge, ht - 2.f * edge);
+    addRing(renderer, dark, std::max(0.f, radius - edge), band + 2.f * edge, premultiplied(0, 0, 0, 140));
+    addRing(renderer, inner, radius, band, premultiplied(255, 214, 60, uint8_t(205.f + 50.f * pulse)));
 }
 
 }  // namespace eng

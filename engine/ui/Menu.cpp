@@ -127,7 +127,7 @@ void Menu::collectFocusTargets(std::vector<FocusTarget>& out) {
     if (!_enabled) return;
     for (Node* child : getChildren()) {
         auto* item = dynamic_cast<MenuItem*>(child);
-        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        if (!item || !item->isVisible() || !item->isEnabled() || !item->hasCallback()) continue;
         FocusTarget target;
         target.key = item;
         target.rect = FocusNavigator::worldRectOf(item);

@@ -48,7 +48,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // Keys' focus: the enabled, visible items.
+    // Keys' focus: the enabled, visible items that do something.
     Node* getFocusOwner() override { return this; }
     void collectFocusTargets(std::vector<FocusTarget>& out) override;
     void focusPressBegan(const void* key) override;

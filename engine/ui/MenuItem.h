@@ -25,6 +25,8 @@ public:
     bool isEnabled() const { return _enabled; }
     bool isSelected() const { return _selected; }
     void setCallback(const Callback& callback) { _callback = callback; }
+    // An item without one only shows something (a read-out, an icon).
+    bool hasCallback() const { return static_cast<bool>(_callback); }
 
     // The item's rectangle in its parent's space (for hit tests).
     Rect rect() const;
