@@ -341,7 +341,15 @@ void TableView::scrollToCell(int idx) {
     if (idx < 0 || idx >= _cellCount || _touch) return;
     const float left = _positions[std::size_t(idx)];
     const float width = _positions[std::size_t(idx) + 1] - left;
-    const float target = getContentSize().width * 0.5f - (left + width * 0.5f);
+    float target = getContentSize().width * 0.5f - (left + width * 0.5f);
+    // What the cell shows may sit off its middle (a margin on one side):
+    // centre that instead.
+    if (TableViewCell* cell = cellAtIndex(idx)) {
+        const Rect shown = FocusNavigator::worldRectOf(cell);
+        const float unit = convertToWorldSpace(Vec2(1.f, 0.f)).x - convertToWorldSpace(Vec2(0.f, 0.f)).x;
+        const float middle = convertToWorldSpace(Vec2(getContentSize().width * 0.5f, 0.f)).x;
+        if (shown.size.width > 0.f && unit > 0.f) target = _offset + (middle - shown.getMidX()) / unit;
+    }
     _seekOffset = std::clamp(target, minContentOffset(), maxContentOffset());
     _velocity = 0.f;
     _state = State::Seeking;

@@ -20,6 +20,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/MenuItemLabel.h"
 #include "engine/ui/TableView.h"
 #include "engine/ui/TableViewCell.h"
@@ -395,6 +396,53 @@ TEST_F(ChooseTest, BackKeyLeadsOneScreenBackUnlessADialogIsOpen) {
     backKey();
     frames(2);
     EXPECT_NE(running<LandingLayer>(), nullptr) << "ride screen -> landing screen";
+}
+
+TEST_F(ChooseTest, OnlyTheBackKeyLeavesAndAnOpenSettingsDialogTakesItFirst) {
+    SelectionsQuorvelRide* rides = rideScreen();
+    ASSERT_NE(rides, nullptr);
+    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+    for (eng::KeyCode other : {eng::KeyCode::KEY_ENTER, eng::KeyCode::KEY_SPACE, eng::KeyCode::KEY_RIGHT_ARROW})
+        events->dispatchKeyReleased(other);
+    frames(2);
+    ASSERT_EQ(running<SelectionsQuorvelRideWrapper>()->getScreen(), rides) << "other keys stay";
+
+    SelectionToolbar* toolbar = nullptr;
+    for (eng::Node* child : rides->getChildren())
+        if (!toolbar) toolbar = dynamic_cast<SelectionToolbar*>(child);
+    ASSERT_NE(toolbar, nullptr);
+    toolbar->menuInfoCallback(nullptr);
+    frames(62);
+    auto* settings = dynamic_cast<BaseDialog*>(toolbar->getChildByTag(SelectionToolbar::kSettingsDialogTag));
+    ASSERT_NE(settings, nullptr);
+    backKey();
+    EXPECT_TRUE(settings->isClosing()) << "the dialog closes";
+    frames(90);
+    EXPECT_EQ(running<SelectionsQuorvelRideWrapper>()->getScreen(), rides) << "and the screen stays";
+    EXPECT_EQ(toolbar->getChildByTag(SelectionToolbar::kSettingsDialogTag), nullptr);
+    backKey();
+    frames(2);
+    EXPECT_NE(running<LandingLayer>(), nullptr);
+}
+
+TEST_F(ChooseTest, KeysMoveAlongTheCardsAndPressOneAsATapWould) {
+    SelectionsQuorvelRide* rides = rideScreen();
+    ASSERT_NE(rides, nullptr);
+    eng::FocusNavigator* nav = eng::FocusNavigator::getInstance();
+    nav->setHighlightVisible(true);
+    nav->move(eng::FocusNavigator::Direction::Right);
+    frames(60);  // the row glides the yellow card to the middle
+    eng::TableViewCell* yellow = rides->getTableView()->cellAtIndex(kYellowCell);
+    ASSERT_NE(yellow, nullptr);
+    const eng::Rect box = eng::FocusNavigator::worldRectOf(yellow);
+    EXPECT_NEAR(box.getMidX(), 480.f, 20.f);
+    const int clicks = audio->effectPlayCount("sounds/click.mp3");
+    nav->pressBegan();
+    nav->pressEnded();
+    EXPECT_EQ(audio->effectPlayCount("sounds/click.mp3"), clicks + 1);
+    ASSERT_NE(purchaseDialog(rides), nullptr) << "the locked card asks to buy";
+    EXPECT_EQ(nav->getActiveModal(), purchaseDialog(rides));
+    nav->setHighlightVisible(false);
 }
 
 TEST_F(ChooseTest, MusicPlaysOnlyWhenSwitchedOnAndRatingIsStored) {

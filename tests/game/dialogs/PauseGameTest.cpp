@@ -7,6 +7,7 @@
 #include "engine/notify/NotificationCenter.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/dialogs/PauseGame.h"
 
 namespace {
@@ -127,6 +128,26 @@ TEST_F(PauseGameTest, BackKeyResumesOnce) {
     frames(90);
     EXPECT_EQ(heard["resume game"], 1);
     EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(PauseGameTest, KeysStartOnResumeAndPressAButtonAsATapDoes) {
+    PauseGame* d = showPause();
+    listen(d);
+    eng::FocusNavigator* nav = eng::FocusNavigator::getInstance();
+    nav->setHighlightVisible(true);
+    eng::FocusSource* source = nullptr;
+    eng::FocusTarget target;
+    ASSERT_TRUE(nav->getFocus(source, target));
+    EXPECT_EQ(static_cast<const _buttonInfo*>(target.key)->onTouchEndName, "resumeGame");
+    nav->move(eng::FocusNavigator::Direction::Right);
+    nav->pressBegan();
+    ASSERT_TRUE(nav->getFocus(source, target));
+    EXPECT_TRUE(static_cast<const _buttonInfo*>(target.key)->highlighted) << "pressed look";
+    nav->pressEnded();
+    frames(70);
+    EXPECT_EQ(heard["restart game"], 1);
+    EXPECT_EQ(heard.size(), 1u);
+    nav->setHighlightVisible(false);
 }
 
 TEST_F(PauseGameTest, PressSlidOffAndReleasedElsewhereFiresNothing) {
