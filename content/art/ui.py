@@ -88,6 +88,28 @@ def round_button(size, pal, icon_els, extra=None):
     return s
 
 
+def pill_button(w, h, pal):
+    """A blank pill-shaped button in the round buttons' style (face, lip below,
+    gloss on top): the game writes its word on the face."""
+    s = Svg(w, h)
+    out = max(3.0, h / 24.0)
+    m = out + 1.0
+    r = (h - 2 * m) / 2.0
+    lip = r * 0.26
+    outer = rrect_d(m, m, w - 2 * m, h - 2 * m, r)
+    face = rrect_d(m, m, w - 2 * m, h - 2 * m - lip, r - lip / 2.0)
+    def inside():
+        s.path(face, pal["face"])
+        cid = s.clip(face)
+        s.add('<g clip-path="url(#%s)">' % cid)
+        s.path(ellipse_d(w / 2.0, h * 1.05, w * 0.7, h * 0.42), pal["shade"])
+        s.path(rrect_d(m + r * 0.5, m + r * 0.18, w - 2 * m - r, r * 0.55, r * 0.3), pal["light"])
+        s.add("</g>")
+        s.path(face, "none", mix(pal["side"], INK, 0.4), out * 0.45)
+    s.shape(outer, pal["side"], details=inside, outline_px=out)
+    return s
+
+
 # ----------------------------------------------------------------- icons (about the centre)
 
 def pause_icon(r):
@@ -433,6 +455,8 @@ def pictures():
         (B + "pause.png", round_button(128, BLUE, pause_icon)),
         (B + "restart.png", round_button(160, ORANGE, restart_icon)),
         (B + "play.png", round_button(112, GREEN, play_icon)),
+        (B + "text_button.png", pill_button(320, 128, GREEN)),
+        (B + "text_button_blue.png", pill_button(320, 128, BLUE)),
         (B + "back.png", round_button(112, BLUE, back_icon)),
         (B + "btn_settings.png", round_button(72, BLUE, gear_icon)),
         (B + "info.png", round_button(112, BLUE, info_icon)),

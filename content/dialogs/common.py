@@ -30,7 +30,14 @@ BUTTON_FILES = {
     "play": ("images/buttons/play.png", 112.0, 112.0),
     "restart": ("images/buttons/restart.png", 160.0, 160.0),
     "rate": ("images/buttons/rate_v1.png", 112.0, 112.0),
+    # Blank pills the game writes a word on (OK, CANCEL).
+    "text": ("images/buttons/text_button.png", 320.0, 128.0),
+    "text_blue": ("images/buttons/text_button_blue.png", 320.0, 128.0),
 }
+
+# Every dialog's title sits this far under the middle of the title band: a
+# large title's capitals ride high in its line box, so this reads as centred.
+TITLE_DROP = 0.16
 
 
 def props(**values):
@@ -145,6 +152,18 @@ class Scene:
                    render_order=render_order)
         return b
 
+    def text_button(self, name, action, kind, x, y, height, render_order=20):
+        """A static body with a pill touch area naming `action` and the blank
+        pill picture `kind` centred on it: the game writes the word at the
+        body's origin, so the word sits in the middle of the pill."""
+        file, w, h = BUTTON_FILES[kind]
+        width = height * w / h
+        b = self.body(name, STATIC, x, y,
+                      [fixture(name, box(width * 0.48, height * 0.45), onTouchEnd=action)])
+        self.image(name, file, 0.0, 0.0, height, aspect=w / h, body=b,
+                   render_order=render_order)
+        return b
+
     def to_text(self):
         root = {
             "gravity": vec(*self.gravity),
@@ -188,7 +207,8 @@ class Panel:
 
     @property
     def title_y(self):
-        return self.y(TITLE_BAND_CENTRE_PX)
+        """Where the "title" placeholder goes, the same in every dialog."""
+        return self.y(TITLE_BAND_CENTRE_PX) - TITLE_DROP
 
     @property
     def well(self):

@@ -22,24 +22,29 @@ OUT_FILE = "GameOver.json"
 
 STAR_FILE = "images/buttons/big_star.png"
 HIGHLIGHT_FILE = "images/highlight.png"
-STAR_HEIGHT = 0.85
+STAR_HEIGHT = 0.8
 HIGHLIGHT_HEIGHT = 1.6
-# Slots of star1..star3: a low-high-low arc under the title band.
-STAR_SLOTS = [(-1.3, 3.62), (0.0, 3.78), (1.3, 3.62)]
+# Slots of star1..star3: a low-high-low arc just under the title band. Each
+# slot shows a dim star from the start, so the score reads as n of three.
+STAR_SLOTS = [(-1.25, 3.72), (0.0, 3.86), (1.25, 3.72)]
+SLOT_TINT = (24, 34, 70, 255)
+SLOT_OPACITY = 0.55
 # Where they wait: below the screen, spread so they fan in.
 STAR_STARTS = [(-2.9, -1.0), (0.0, -1.0), (2.9, -1.0)]
 
-# Result lines, top to bottom (msg0 coins, msg1 bonus or consolation,
-# msg2 distance, msg3 time).
-MSG_Y = [2.95, 2.55, 2.15, 1.75]
+# Result lines, top to bottom, between the stars and the buttons (after a
+# finish msg0 coins, msg1 bonus, msg2 distance, msg3 time; after a fall the
+# consolation, the distance and the best distance).
+MSG_Y = [3.12, 2.83, 2.54, 2.25]
 
-BUTTON_Y = 0.85
+# The buttons rest inside the panel's well (its floor is at y 1.05).
+BUTTON_Y = 1.6
 BUTTON_START_Y = -1.3
 # body name, slot name, action, picture, height, slot x
 BUTTONS = [
-    ("restartBody", "restartHome", "restartGame", "restart", 1.2, 0.0),
-    ("levelBody", "levelHome", "exitGame", "back", 1.0, -2.0),
-    ("playBody", "playHome", "nextGame", "play", 1.0, 2.0),
+    ("restartBody", "restartHome", "restartGame", "restart", 0.95, 0.0),
+    ("levelBody", "levelHome", "exitGame", "back", 0.85, -2.0),
+    ("playBody", "playHome", "nextGame", "play", 0.85, 2.0),
 ]
 
 BUTTON_BITS = 0x0010
@@ -55,8 +60,7 @@ def scene():
     s = Scene(gravity=(0.0, 0.0))
     panel = Panel()
     panel.add_to(s)
-    # Lowered a little: the label box leaves room under the capitals.
-    s.placeholder("title", 0.0, panel.title_y - 0.1)
+    s.placeholder("title", 0.0, panel.title_y)
 
     for i, ((sx, sy), (bx, by)) in enumerate(zip(STAR_SLOTS, STAR_STARTS), start=1):
         bits = star_bits(i)
@@ -69,6 +73,8 @@ def scene():
                       fixed_rotation=True, linear_damping=0.5)
         s.image("star%d" % i, STAR_FILE, 0.0, 0.0, STAR_HEIGHT, body=star,
                 render_order=RENDER_STAR)
+        s.image("starslot%d" % i, STAR_FILE, sx, sy, STAR_HEIGHT, render_order=RENDER_STAR - 1,
+                tint=SLOT_TINT, opacity=SLOT_OPACITY)
         # Highlights stay off the bodies so the game can turn them freely.
         s.image("starhl%d" % (i - 1), HIGHLIGHT_FILE, sx, sy, HIGHLIGHT_HEIGHT,
                 render_order=RENDER_HIGHLIGHT)

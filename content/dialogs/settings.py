@@ -1,6 +1,7 @@
 """The settings dialog: "SETTINGS" in the title band, three round on/off
 switches (effects, music, vibration) with their captions under them, the OK
-button and a faint credit line at the foot of the panel."""
+pill (the game writes "OK" in its middle) and a quiet credit line at the foot
+of the well, inside its rim."""
 
 from common import STATIC, Panel, Scene, circle, fixture
 
@@ -11,8 +12,7 @@ SWITCH = 1.0
 # The picture and its touch circle sit above the body's origin, so that the
 # caption the game puts just under the origin reads below the switch.
 SWITCH_LIFT = 0.5
-OK_BUTTON = 0.8
-OK_LIFT = 0.5
+OK_BUTTON = 0.62
 
 
 def switch(scene, name, action, x, y):
@@ -32,7 +32,6 @@ def build(out_dir):
     for name, action, x in (("fx", "onFxChange", -2.2), ("music", "onMusicChange", 0.0),
                             ("vibrate", "onVibrateChange", 2.2)):
         switch(scene, name, action, x, row)
-    ok_y = bottom + 0.5
-    scene.button("ok", "ok", "play", 0.0, ok_y, OK_BUTTON, image_dy=OK_LIFT)
-    scene.placeholder("createdby", 0.0, bottom + 0.08)
+    scene.text_button("ok", "ok", "text", 0.0, bottom + 0.78, OK_BUTTON)
+    scene.placeholder("createdby", 0.0, bottom + 0.24)
     return [scene.write(out_dir, OUTPUT)]

@@ -95,6 +95,16 @@ void Label::enableOutline(float thickness) {
     rebuild();
 }
 
+void Label::setRenderScale(float scale) {
+    if (!std::isfinite(scale) || scale <= 0.f || scale > 16.f) {
+        log("Label: render scale %g ignored", double(scale));
+        return;
+    }
+    if (scale == _renderScale) return;
+    _renderScale = scale;
+    rebuild();
+}
+
 void Label::setTextColor(const Color4B& color) {
     _textColor = color;
     updateColor();
@@ -110,13 +120,17 @@ Color4B Label::vertexColor() const {
 void Label::rebuild() {
     ++_renderCount;
     Texture2D* texture = nullptr;
-    const int outline = _outline > 0.f ? std::max(1, int(std::lround(_outline))) : 0;
+    const float k = _renderScale;
+    const int outline = _outline > 0.f ? std::max(1, int(std::lround(_outline * k))) : 0;
     if (!_text.empty())
-        texture = TextRenderer::renderText(_text, _fontName, _fontSize, _hAlign, _dimensions.width, outline);
+        texture = TextRenderer::renderText(_text, _fontName, _fontSize * k, _hAlign,
+                                           _dimensions.width * k, outline);
     if (texture) {
         setTexture(texture);
         setTextureRect(Rect(0.f, 0.f, float(texture->getPixelsWide()), float(texture->getPixelsHigh())));
-        _textSize = texture->getContentSize();
+        const Size pixels = texture->getContentSize();
+        _textSize = k == 1.f ? pixels : Size(pixels.width / k, pixels.height / k);
+        setQuadSize(k == 1.f ? Size::ZERO : _textSize);
     } else {
         setTexture(nullptr);
         _textSize = Size::ZERO;

@@ -41,6 +41,13 @@ public:
     void enableOutline(float thickness);
     float getOutline() const { return _outline; }
 
+    // Rasterises the glyphs `scale` times finer than the font size while the
+    // label keeps its size in points: a label shown enlarged by its parents
+    // (the dialogs' world units) stays crisp, with even letter spacing.
+    // Values outside (0, 16] are ignored.
+    void setRenderScale(float scale);
+    float getRenderScale() const { return _renderScale; }
+
     // How many times the text was rasterised (tests).
     unsigned getRenderCount() const { return _renderCount; }
 
@@ -61,6 +68,7 @@ private:
     TextAlign _hAlign = TextAlign::Left;
     Color4B _textColor = Color4B::WHITE;
     float _outline = 0.f;
+    float _renderScale = 1.f;
     Size _textSize;
     unsigned _renderCount = 0;
 };

@@ -191,7 +191,8 @@ void Sprite::updateColor() {
 void Sprite::draw(Renderer& renderer, const AffineTransform& m) {
     if (!_texture) return;
     float x0 = _quadOffset.x, y0 = _quadOffset.y;
-    float x1 = x0 + _rect.size.width, y1 = y0 + _rect.size.height;
+    const Size& size = _quadSize.width > 0.f ? _quadSize : _rect.size;
+    float x1 = x0 + size.width, y1 = y0 + size.height;
     _quad.bl.position = m.apply(Vec2(x0, y0));
     _quad.br.position = m.apply(Vec2(x1, y0));
     _quad.tl.position = m.apply(Vec2(x0, y1));

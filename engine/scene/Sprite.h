@@ -71,8 +71,10 @@ protected:
     // text colour.
     virtual Color4B vertexColor() const;
     // Where the quad sits inside the content rectangle (Label aligns text in
-    // its box); the quad's size is the rect's.
+    // its box); the quad's size is the rect's unless setQuadSize gave
+    // another (Label draws a texture rasterised finer than its points).
     void setQuadOffset(const Vec2& offset) { _quadOffset = offset; }
+    void setQuadSize(const Size& size) { _quadSize = size; }
 
 private:
     void updateTexCoords();
@@ -81,6 +83,7 @@ private:
     RefPtr<SpriteFrame> _frame;  // the frame last set, when it still matches
     Rect _rect;
     Vec2 _quadOffset;
+    Size _quadSize;  // zero: the rect's size
     bool _flippedX = false;
     bool _flippedY = false;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;

@@ -19,6 +19,10 @@ std::string StoredKeys::distance(const std::string& terrain, int levelIndex) {
     return kDistancePrefix + terrain + std::to_string(levelIndex);
 }
 
+std::string StoredKeys::bestDistance(const std::string& terrain, int levelIndex) {
+    return kBestDistancePrefix + terrain + std::to_string(levelIndex);
+}
+
 std::string StoredKeys::lock(const std::string& name) { return kLockPrefix + name; }
 
 std::string StoredKeys::terrainLockName(const std::string& terrain) {

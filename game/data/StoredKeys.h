@@ -38,6 +38,7 @@ public:
     static constexpr const char* kStarsPrefix = "stars";
     // Misspelt in the shipped stores; changing it would lose players' data.
     static constexpr const char* kDistancePrefix = "distace";
+    static constexpr const char* kBestDistancePrefix = "bestdistance";
     static constexpr const char* kLockPrefix = "islock-";
     static constexpr const char* kTerrainLockInfix = "categoryselection";
 
@@ -50,7 +51,7 @@ public:
     static constexpr bool kGhostDefault = true;
     static constexpr int kCountDefault = 0;  // coins, counters, level index, stars
 
-    static constexpr std::array<Entry, 16> kTable{{
+    static constexpr std::array<Entry, 17> kTable{{
         {kMusic, Type::Bool, false, kMusicDefault, 0, "background music switch"},
         {kFx, Type::Bool, false, kFxDefault, 0, "sound-effects switch"},
         {kVibrate, Type::Bool, false, kVibrateDefault, 0, "vibration switch"},
@@ -68,7 +69,9 @@ public:
         {kStarsPrefix, Type::Int, true, false, kCountDefault,
          "+ terrain + level: stars (1..3) of the last win"},
         {kDistancePrefix, Type::Int, true, false, kCountDefault,
-         "+ terrain + level: metres reached in the last win (never read)"},
+         "+ terrain + level: distance reached in the last win, tenths of the metres shown (never read)"},
+        {kBestDistancePrefix, Type::Int, true, false, kCountDefault,
+         "+ terrain + level: farthest distance reached, won or lost, tenths of the metres shown"},
         {kLockPrefix, Type::Bool, true, kLockedDefault, 0, "+ ride key: ride locked"},
         {"islock-categoryselection", Type::Bool, true, kLockedDefault, 0,
          "+ terrain key: terrain locked"},
@@ -80,6 +83,7 @@ public:
     static std::string currentLevelIndex(const std::string& terrain);
     static std::string stars(const std::string& terrain, int levelIndex);
     static std::string distance(const std::string& terrain, int levelIndex);
+    static std::string bestDistance(const std::string& terrain, int levelIndex);
     // "islock-" + name: callers pass a ride key, or terrainLockName(terrain).
     static std::string lock(const std::string& name);
     // The name a terrain's lock goes by: "categoryselection" + terrain key.

@@ -1,5 +1,7 @@
 #include "game/dialogs/BaseDialog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/actions/CallFunc.h"
@@ -175,10 +177,18 @@ eng::Label* BaseDialog::createLabel(const std::string& text, const eng::Color3B&
     label->setColor(color);
     const float height = winSize().height;
     label->setScale(height > 0.f ? 12.f / height : 1.f);
+    sharpen(label);
     label->setPosition(position);
     if (tag >= 0) label->setTag(tag);
     addChild(label, zOrder);
     return label;
+}
+
+void BaseDialog::sharpen(eng::Label* label) const {
+    if (!label) return;
+    // The label is drawn at its scale times the layer's: rasterise it there.
+    const float shown = std::fabs(label->getScaleX() * getScaleX());
+    if (std::isfinite(shown) && shown > 1.f) label->setRenderScale(std::min(shown, 16.f));
 }
 
 void BaseDialog::createExplodingRingParticleOnce(const eng::Vec2& position) {

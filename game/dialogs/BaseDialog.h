@@ -84,12 +84,17 @@ public:
     // A "Helvetica" label in the dialog's world units (tag only when >= 0).
     eng::Label* createLabel(const std::string& text, const eng::Color3B& color, float fontSize,
                             const eng::Vec2& position, int tag, int zOrder);
+    // Rasterises a label of this dialog at the size it is shown on screen
+    // (its scale times the layer's), so enlarged text stays crisp.
+    void sharpen(eng::Label* label) const;
     // One ring burst at `position` (dialog coordinates); it removes itself.
     void createExplodingRingParticleOnce(const eng::Vec2& position);
 
     // Where the layer rests once shown (its position after the scene set-up).
     const eng::Vec2& getRestPosition() const { return restPosition; }
 
+    // Outline of the words on the pill buttons, a share of their font size.
+    static constexpr float kButtonWordRim = 0.07f;
     static constexpr float kSlideSeconds = 1.0f;
     static constexpr float kShowRate = 0.65f;
     static constexpr float kCloseRate = 0.6f;

@@ -7,6 +7,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -31,10 +32,10 @@ constexpr float kStarPullForce = 600.f;
 constexpr float kButtonPullForce = 300.f;
 constexpr float kPullFrequencyHz = 5.f;
 constexpr float kPullDampingRatio = 0.7f;
-constexpr float kStarInterval = 0.8f;
-constexpr float kLineInterval = 0.5f;
-constexpr float kLineTilt = 6.f;
+// Lines stand straight; they arrive with a short pop instead of a tilt.
+constexpr float kLineTilt = 0.f;
 constexpr float kLineTiltTime = 0.2f;
+constexpr float kAdvertAfterLines = 0.6f;
 constexpr float kHighlightTurnTime = 24.f;
 // The show's own sequences, stopped when the player leaves early.
 constexpr int kShowActionTag = 7301;
@@ -70,7 +71,8 @@ GameOver::GameOver() {
     registerSelector("restartGame", &GameOver::restartGame);
     registerSelector("exitGame", &GameOver::exitGame);
     registerSelector("nextGame", &GameOver::nextGame);
-    titlePopIn = true;
+    // The title is there from the first frame: no pop from nothing.
+    titlePopIn = false;
 }
 
 bool GameOver::init(GameOverData& data) {
@@ -81,12 +83,31 @@ bool GameOver::init(GameOverData& data) {
         _stars = std::clamp(_stars, 0, kStarCount);
     }
     _distance = data.distance;
+    _bestDistance = std::max(data.bestDistance, data.distance);
     _coins = data.coins;
     _time = data.time;
     _finished = data.finished;
     _levelIndex = data.levelIndex;
     setPreferredFocusAction(_finished ? "nextGame" : "restartGame");
-    return BaseDialog::init(true, true, 1.0f);
+    // Slides in at once; the show starts with the slide, not after it, so the
+    // player is not kept waiting for the buttons.
+    BaseDialog::init(true, true, 0.f);
+    std::vector<eng::FiniteTimeAction*> stars;
+    float at = 0.f;
+    if (_finished) {
+        for (int i = 0; i < _stars; ++i) {
+            const float next = kFirstStarAt + kStarInterval * float(i);
+            stars.push_back(eng::DelayTime::create(next - at));
+            stars.push_back(eng::CallFunc::create([this, i]() { onStarAction(i); }));
+            at = next;
+        }
+    }
+    if (!stars.empty()) runShowStep(this, stars);
+    runShowStep(this, {eng::DelayTime::create(kButtonsAt),
+                       eng::CallFunc::create([this]() { doButtonsUI(); })});
+    runShowStep(this, {eng::DelayTime::create(kLinesAt),
+                       eng::CallFunc::create([this]() { onStarSeqComplete(); })});
+    return true;
 }
 
 std::string GameOver::getFilename() { return "templates/dialogs/GameOver.json"; }
@@ -119,6 +140,10 @@ void GameOver::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo
         (imageInfo->name.find("starhl") != std::string::npos ||
          imageInfo->name.find("msg") != std::string::npos))
         imageInfo->sprite->setVisible(false);
+    // The empty star slots mean nothing after a fall.
+    if (imageInfo && imageInfo->sprite && !_finished &&
+        imageInfo->name.find("starslot") != std::string::npos)
+        imageInfo->sprite->setVisible(false);
 }
 
 void GameOver::clear() {
@@ -131,27 +156,15 @@ void GameOver::clear() {
     BaseDialog::clear();
 }
 
-void GameOver::onShowDONE() {
-    BaseDialog::onShowDONE();
-    std::vector<eng::FiniteTimeAction*> steps;
-    steps.push_back(eng::DelayTime::create(kStarInterval));
-    if (_finished) {
-        for (int i = 0; i < _stars; ++i) {
-            if (i > 0) steps.push_back(eng::DelayTime::create(kStarInterval));
-            steps.push_back(eng::CallFunc::create([this, i]() { onStarAction(i); }));
-        }
-    }
-    steps.push_back(eng::CallFunc::create([this]() { onStarSeqComplete(); }));
-    runShowStep(this, steps);
-}
+void GameOver::onShowDONE() { BaseDialog::onShowDONE(); }
 
-b2MouseJoint* GameOver::pullToSlot(b2Body* body, const b2Body* slot, float maxForce) {
-    if (!world || !_anchor || !body || !slot) return nullptr;
+b2MouseJoint* GameOver::pullTo(b2Body* body, const b2Vec2& target, float maxForce) {
+    if (!world || !_anchor || !body) return nullptr;
     body->SetType(b2_dynamicBody);
     body->SetAwake(true);
     // The joint's anchor point on the body starts at the world origin (the
-    // default target), so aiming it at slot - body brings the body's centre
-    // onto the slot.
+    // default target), so aiming it at target - body brings the body's centre
+    // onto the target.
     b2MouseJointDef def;
     def.bodyA = _anchor;
     def.bodyB = body;
@@ -160,13 +173,14 @@ b2MouseJoint* GameOver::pullToSlot(b2Body* body, const b2Body* slot, float maxFo
     b2LinearStiffness(def.stiffness, def.damping, kPullFrequencyHz, kPullDampingRatio, def.bodyA,
                       def.bodyB);
     b2MouseJoint* joint = createMouseJoint(def);
-    if (joint) joint->SetTarget(slot->GetPosition() - body->GetPosition());
+    if (joint) joint->SetTarget(target - body->GetPosition());
     return joint;
 }
 
 void GameOver::onStarAction(int index) {
     if (!_finished || index < 0 || index >= kStarCount) return;
-    pullToSlot(_starBodies[index], _starHomes[index], kStarPullForce);
+    if (_starHomes[index])
+        pullTo(_starBodies[index], _starHomes[index]->GetPosition(), kStarPullForce);
 }
 
 void GameOver::BeginContact(b2Contact* contact) { doStarContactExploding(contact); }
@@ -211,7 +225,6 @@ void GameOver::onStarSeqComplete() {
     CommonSettings* settings = CommonSettings::getInstance();
     const float small = settings->smallFontSize;
     std::vector<eng::FiniteTimeAction*> steps;
-    steps.push_back(eng::DelayTime::create(0.3f));
     auto line = [this](std::string words, float size, const char* placeholder) {
         return eng::CallFunc::create([this, words, size, placeholder]() {
             runStatAction(words, size, placeholderPosition(placeholder), kLineTiltTime, kLineTilt,
@@ -230,10 +243,18 @@ void GameOver::onStarSeqComplete() {
         steps.push_back(eng::DelayTime::create(kLineInterval));
         steps.push_back(line(GameOverLines::timeLine(_time, text("Your Time")), small, "msg3"));
     } else {
+        // How far the rider got, against the best on this level so far.
         steps.push_back(
-            line(text("Better Luck Next Time!"), settings->normalFontSize * 1.5f, "msg1"));
+            line(text("Better Luck Next Time!"), settings->normalFontSize * 1.5f, "msg0"));
+        steps.push_back(eng::DelayTime::create(kLineInterval));
+        steps.push_back(
+            line(GameOverLines::distanceLine(_distance / 10, text("Distance")), small, "msg2"));
+        steps.push_back(eng::DelayTime::create(kLineInterval));
+        steps.push_back(
+            line(GameOverLines::distanceLine(_bestDistance / 10, text("Best")), small, "msg3"));
     }
-    steps.push_back(eng::CallFunc::create([this]() { doButtonsUI(); }));
+    steps.push_back(eng::DelayTime::create(kAdvertAfterLines));
+    steps.push_back(eng::CallFunc::create([this]() { doAdvertOrRating(); }));
     runShowStep(this, steps);
 }
 
@@ -247,21 +268,48 @@ eng::Label* GameOver::runStatAction(const std::string& words, float fontSize,
     label->setPosition(position);
     const float height = eng::Director::getInstance()->getWinSize().height;
     if (height > 0.f) label->setScale(12.f / height);
+    sharpen(label);
     std::vector<eng::FiniteTimeAction*> steps;
     if (withSound)
         steps.push_back(eng::CallFunc::create(
             []() { CommonSettings::getInstance()->playFx("sounds/textsplash.wav"); }));
-    steps.push_back(eng::RotateBy::create(rotationTime, rotationAngle));
+    if (rotationAngle != 0.f) {
+        steps.push_back(eng::RotateBy::create(rotationTime, rotationAngle));
+    } else {
+        // A quick pop: in at a little over its size, settling straight.
+        const float scale = label->getScaleX();
+        label->setScale(scale * 1.25f);
+        steps.push_back(eng::ScaleTo::create(rotationTime, scale));
+    }
     label->runAction(eng::Sequence::create(steps));
     return label;
 }
 
-void GameOver::doButtonsUI() {
-    pullToSlot(_buttonBodies[kRestartButton], _buttonHomes[kRestartButton], kButtonPullForce);
-    pullToSlot(_buttonBodies[kLevelButton], _buttonHomes[kLevelButton], kButtonPullForce);
-    if (_finished)
-        pullToSlot(_buttonBodies[kPlayButton], _buttonHomes[kPlayButton], kButtonPullForce);
+b2Vec2 GameOver::getButtonTarget(int slot) const {
+    if (slot < 0 || slot >= kButtonCount) return b2Vec2_zero;
+    if (!showsButton(slot) || !_buttonHomes[slot])
+        return _buttonBodies[slot] ? _buttonBodies[slot]->GetPosition() : b2Vec2_zero;
+    // The shown buttons keep their spacing and are centred as a row.
+    float left = 0.f, right = 0.f;
+    bool any = false;
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (!showsButton(i) || !_buttonHomes[i]) continue;
+        const float x = _buttonHomes[i]->GetPosition().x;
+        left = any ? std::min(left, x) : x;
+        right = any ? std::max(right, x) : x;
+        any = true;
+    }
+    b2Vec2 target = _buttonHomes[slot]->GetPosition();
+    target.x -= (left + right) * 0.5f;
+    return target;
+}
 
+void GameOver::doButtonsUI() {
+    for (int slot : {kRestartButton, kLevelButton, kPlayButton})
+        if (showsButton(slot)) pullTo(_buttonBodies[slot], getButtonTarget(slot), kButtonPullForce);
+}
+
+void GameOver::doAdvertOrRating() {
     CommonSettings* settings = CommonSettings::getInstance();
     GameSettingsSingleton* game = GameSettingsSingleton::getInstance();
     if (GameOverLines::shouldShowInterstitial(game->isInterstitialReady(),
@@ -297,7 +345,7 @@ void GameOver::chooseAndPost(const char* notification, int toRight) {
     _closing = true;
     // Left before the show ended: no more lines, and no advert or rating
     // offer popping up over the next screen.
-    stopActionByTag(kShowActionTag);
+    stopAllActionsByTag(kShowActionTag);
     closeDialog(eng::CallFunc::create([this, notification]() {
                     eng::NotificationCenter::getInstance()->postNotification(notification, this);
                 }),

@@ -11,10 +11,12 @@ namespace eng {
 class Label;
 }
 
-// The dialog that ends every race. It plays a timed show: slides in with its
-// title popping up, flies the earned stars to their slots (each bursts there),
-// writes the result lines one by one, pulls the buttons in, then shows or
-// loads an interstitial advert and now and then offers the rating. Its
+// The dialog that ends every race. It slides in at once with its title and
+// the three star slots, flies the earned stars to their slots (each bursts
+// there) while the buttons are pulled in (centred for those shown) and the
+// result lines appear one by one, then shows or loads an interstitial advert
+// and now and then offers the rating. The buttons are in place within a
+// second and a half; the star show may go on beside them. Its
 // buttons slide it out and then post "restart game", "exit game" or "go to
 // next level" (sender: the dialog); the race screen acts on them. It stores
 // nothing but the rating reward: the race screen has stored the results.
@@ -26,7 +28,8 @@ public:
         static GameOverData* create();
 
         int stars = 0;        // 1 to 3 after a finish
-        int distance = 0;     // metres as shown
+        int distance = 0;     // the race world's units (ten to the metre shown)
+        int bestDistance = 0; // the best on this level so far, same units
         int coins = 0;        // value of the coins collected
         float time = 0.f;     // race time, seconds
         bool finished = false;
@@ -61,13 +64,28 @@ public:
     using BaseDialog::init;
     virtual bool init(GameOverData& data);
 
-    // The steps of the show, in the order they run.
+    // The steps of the show, in the order they start.
     void onStarAction(int index);
     void doStarContactExploding(b2Contact* contact);
+    // Pulls the buttons in: all three after a finish, restart and level
+    // (centred together) after a fall.
+    void doButtonsUI();
     void onStarSeqComplete();
     eng::Label* runStatAction(const std::string& text, float fontSize, const eng::Vec2& position,
                               float rotationTime, float rotationAngle, bool withSound);
-    void doButtonsUI();
+    // After the lines: the advert, or now and then the rating offer.
+    void doAdvertOrRating();
+
+    // Where the buttons come to rest (dialog world units); a button left out
+    // keeps its start position.
+    b2Vec2 getButtonTarget(int slot) const;
+
+    // Seconds from the dialog's creation at which the steps start.
+    static constexpr float kFirstStarAt = 0.25f;
+    static constexpr float kStarInterval = 0.35f;
+    static constexpr float kButtonsAt = 0.4f;
+    static constexpr float kLinesAt = 0.55f;
+    static constexpr float kLineInterval = 0.3f;
 
     // Button actions.
     void restartGame();
@@ -93,12 +111,14 @@ protected:
     GameOver();
 
 private:
-    b2MouseJoint* pullToSlot(b2Body* body, const b2Body* slot, float maxForce);
+    b2MouseJoint* pullTo(b2Body* body, const b2Vec2& target, float maxForce);
+    bool showsButton(int slot) const { return slot != kPlayButton || _finished; }
     void chooseAndPost(const char* notification, int toRight);
     eng::Vec2 placeholderPosition(const std::string& name);
 
     int _stars = 0;
     int _distance = 0;
+    int _bestDistance = 0;
     int _coins = 0;
     float _time = 0.f;
     bool _finished = false;

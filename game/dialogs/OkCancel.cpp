@@ -2,6 +2,7 @@
 
 #include "engine/actions/CallFunc.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/CommonSettings.h"
 #include "rube/b2dJsonImage.h"
@@ -75,11 +76,15 @@ void OkCancel::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo
     const std::string& name = image->name;
     const eng::Vec2 centre(image->center.x, image->center.y);
     if (name == "okLabel") {
-        createLabel(getOkStrng(), style->textColor, style->normalFontSize, centre, 0, 100);
+        // A thin rim keeps the word clear of the pill's gloss.
+        if (eng::Label* ok = createLabel(getOkStrng(), style->textColor, style->normalFontSize, centre, 0, 100))
+            ok->enableOutline(style->normalFontSize * kButtonWordRim);
         imageInfo->sprite->setVisible(false);
     } else if (name == "cancelLabel") {
         if (kind == OK_CANCEL) {
-            createLabel(getCancelStrng(), style->textColor, style->normalFontSize, centre, 1, 100);
+            if (eng::Label* cancel = createLabel(getCancelStrng(), style->textColor,
+                                                 style->normalFontSize, centre, 1, 100))
+                cancel->enableOutline(style->normalFontSize * kButtonWordRim);
         }
         imageInfo->sprite->setVisible(false);
     } else if (name == "okOnlyPos") {

@@ -20,7 +20,9 @@ namespace {
 constexpr float kCaptionFontDivisor = 37.86666666666667f;
 constexpr float kCaptionDrop = 0.9f;
 constexpr float kCreditFontFactor = 0.6f;
-constexpr uint8_t kCreditOpacity = 140;
+// A pale blue on the navy well: quiet, but readable (black faded into the
+// navy could not be read at all).
+const eng::Color3B kCreditColour(170, 190, 230);
 
 struct SwitchSpec {
     const char* name;
@@ -77,14 +79,14 @@ void SettingsDialog::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* ima
         eng::Vec2 at = imageInfo->sprite->getPosition();
         if (imageInfo->body)
             at = eng::Vec2(imageInfo->body->GetPosition().x, imageInfo->body->GetPosition().y);
-        createLabel("OK", style->textColor, style->normalFontSize, at, 0, 100);
+        if (eng::Label* ok = createLabel("OK", style->textColor, style->normalFontSize, at, 0, 100))
+            ok->enableOutline(style->normalFontSize * kButtonWordRim);
         return;
     }
     if (name == "createdby") {
-        eng::Label* credit = createLabel(
-            std::string("Design & Code: ") + kAuthor, eng::Color3B(0, 0, 0),
+        createLabel(
+            std::string("Design & Code: ") + kAuthor, kCreditColour,
             kCreditFontFactor * style->normalFontSize, imageInfo->sprite->getPosition(), -1, 100);
-        if (credit) credit->setOpacity(kCreditOpacity);
         imageInfo->sprite->setVisible(false);
         return;
     }

@@ -76,4 +76,24 @@ TEST_F(LabelTest, OutlineRasterisesOnceAndWidensTheText) {
     EXPECT_EQ(l->getContentSize(), plain);
 }
 
+TEST_F(LabelTest, RenderScaleSharpensWithoutResizing) {
+    coretest::LogCatcher logs;
+    Label* l = Label::createWithSystemFont("Distance: 120m", "Helvetica", 16);
+    const Size points = l->getContentSize();
+    const int pixels = l->getTexture()->getPixelsWide();
+    l->setRenderScale(2.f);
+    l->setRenderScale(0.f);
+    EXPECT_TRUE(logs.contains("render scale"));
+    EXPECT_EQ(l->getRenderScale(), 2.f);
+    EXPECT_NEAR(l->getTexture()->getPixelsWide(), 2 * pixels, 4);
+    EXPECT_NEAR(l->getContentSize().width, points.width, 2.f);
+    EXPECT_NEAR(l->getContentSize().height, points.height, 1.f);
+    l->setAnchorPoint({0, 0});
+    scene->addChild(l);
+    frames(1);
+    const Quad& q = l->getQuad();
+    EXPECT_NEAR(q.br.position.x - q.bl.position.x, l->getContentSize().width, 0.01f)
+        << "the quad keeps the label's size in points";
+}
+
 }  // namespace

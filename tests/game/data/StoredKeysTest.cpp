@@ -28,6 +28,7 @@ TEST(StoredKeys, TableHoldsEveryKeyOnceWithItsTypeAndDefault) {
         {"currentLevelIndex", T::Int, true, false},
         {"stars", T::Int, true, false},
         {"distace", T::Int, true, false},
+        {"bestdistance", T::Int, true, false},
         {"islock-", T::Bool, true, true},
         {"islock-categoryselection", T::Bool, true, true},
     };

@@ -44,10 +44,12 @@ protected:
 
     void TearDown() override { engine.stop(); }
 
-    GameOver* open(int stars, bool finished, int levelIndex = 0, int coins = 250) {
+    GameOver* open(int stars, bool finished, int levelIndex = 0, int coins = 250,
+                   int bestDistance = 0) {
         GameOver::GameOverData* data = GameOver::GameOverData::create();
         data->stars = stars;
         data->distance = 12345;  // tenths of a metre, shown as 1234m
+        data->bestDistance = bestDistance;
         data->coins = coins;
         data->time = 65.25f;
         data->finished = finished;
@@ -60,8 +62,8 @@ protected:
     static void frames(int n) {
         for (int i = 0; i < n; ++i) eng::Director::getInstance()->mainLoop();
     }
-    // Waiting 1 s, sliding 1 s, three stars, four lines, buttons settling.
-    static void runWholeShow() { frames(60 * 12); }
+    // Sliding 1 s with three stars, four lines and the buttons beside it.
+    static void runWholeShow() { frames(60 * 6); }
 
     static std::vector<std::string> labelTexts(eng::Node* node) {
         std::vector<std::string> out;
@@ -129,15 +131,19 @@ TEST_F(GameOverTest, FinishWithThreeStarsPlaysTheWholeShow) {
     auto* title = dynamic_cast<eng::Label*>(dialog->getChildByTag(0));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getString(), "FINISH!");
-    const float poppedScale = title->getScaleX();
+    EXPECT_FLOAT_EQ(title->getScaleX(), 12.f / 540.f) << "the title is there at once";
+    for (int i = 0; i < GameOver::kStarCount; ++i)
+        EXPECT_TRUE(dialog->getSpriteWithImageName("starslot" + std::to_string(i + 1))->isVisible());
 
-    frames(60);  // still waiting off screen
-    EXPECT_GT(dialog->getPositionX(), dialog->getRestPosition().x * 2.f);
-    EXPECT_EQ(dialog->getStarBody(0)->GetType(), b2_staticBody);
+    // Within a second and a half the dialog rests and its buttons are in place.
+    frames(90);
+    EXPECT_NEAR(dialog->getPositionX(), dialog->getRestPosition().x, 0.5f);
+    for (int i = 0; i < GameOver::kButtonCount; ++i)
+        EXPECT_LT(distance(dialog->getButtonBody(i), dialog->getButtonHomeBody(i)), 0.05f) << i;
+    EXPECT_EQ(dialog->getStarBody(0)->GetType(), b2_dynamicBody) << "the stars fly meanwhile";
 
     runWholeShow();
     EXPECT_NEAR(dialog->getPositionX(), dialog->getRestPosition().x, 0.5f);
-    EXPECT_NEAR(title->getScaleX(), poppedScale * 100.f, poppedScale);
     for (int i = 0; i < GameOver::kStarCount; ++i) {
         EXPECT_EQ(dialog->getStarBody(i)->GetType(), b2_dynamicBody) << i;
         EXPECT_LT(distance(dialog->getStarBody(i), dialog->getStarHomeBody(i)), 0.05f) << i;
@@ -153,8 +159,8 @@ TEST_F(GameOverTest, FinishWithThreeStarsPlaysTheWholeShow) {
     EXPECT_FALSE(has(texts, "Better Luck Next Time!"));
 }
 
-TEST_F(GameOverTest, FallShowsOnlyTheConsolationAndTwoButtons) {
-    GameOver* dialog = open(3, false);
+TEST_F(GameOverTest, FallShowsTheDistancesAndTwoCentredButtons) {
+    GameOver* dialog = open(3, false, 0, 250, 20000);
     ASSERT_NE(dialog, nullptr);
     const b2Vec2 playStart = dialog->getButtonBody(GameOver::kPlayButton)->GetPosition();
     std::vector<b2Vec2> starStarts;
@@ -168,14 +174,27 @@ TEST_F(GameOverTest, FallShowsOnlyTheConsolationAndTwoButtons) {
         EXPECT_EQ(dialog->getStarBody(i)->GetPosition(), starStarts[i]) << i;
         EXPECT_FALSE(dialog->getSpriteWithImageName("starhl" + std::to_string(i))->isVisible());
     }
-    EXPECT_LT(distance(dialog->getButtonBody(GameOver::kRestartButton),
-                       dialog->getButtonHomeBody(GameOver::kRestartButton)), 0.05f);
-    EXPECT_LT(distance(dialog->getButtonBody(GameOver::kLevelButton),
-                       dialog->getButtonHomeBody(GameOver::kLevelButton)), 0.05f);
+    // The two buttons keep their spacing and their row, centred on the panel.
+    const b2Vec2 restart = dialog->getButtonBody(GameOver::kRestartButton)->GetPosition();
+    const b2Vec2 level = dialog->getButtonBody(GameOver::kLevelButton)->GetPosition();
+    const b2Vec2 restartHome = dialog->getButtonHomeBody(GameOver::kRestartButton)->GetPosition();
+    const b2Vec2 levelHome = dialog->getButtonHomeBody(GameOver::kLevelButton)->GetPosition();
+    EXPECT_NEAR(restart.x + level.x, 0.f, 0.05f);
+    EXPECT_NEAR(restart.x - level.x, restartHome.x - levelHome.x, 0.05f);
+    EXPECT_NEAR(restart.y, restartHome.y, 0.05f);
+    EXPECT_NEAR(level.y, levelHome.y, 0.05f);
     EXPECT_EQ(dialog->getButtonBody(GameOver::kPlayButton)->GetPosition(), playStart);
+    EXPECT_FALSE(dialog->getSpriteWithImageName("starslot1")->isVisible());
     const std::vector<std::string> texts = labelTexts(dialog);
     EXPECT_TRUE(has(texts, "Better Luck Next Time!"));
+    EXPECT_TRUE(has(texts, "Distance: 1234m"));
+    EXPECT_TRUE(has(texts, "Best: 2000m"));
     EXPECT_FALSE(has(texts, "+250 Coins"));
+
+    // The first fall on a level is its best so far.
+    GameOver* first = open(1, false, 0, 0, 0);
+    runWholeShow();
+    EXPECT_TRUE(has(labelTexts(first), "Best: 1234m"));
 }
 
 TEST_F(GameOverTest, OneStarFliesOnlyTheFirstStar) {
@@ -244,7 +263,7 @@ TEST_F(GameOverTest, EachButtonSlidesOutThenPostsItsNotificationOnce) {
 TEST_F(GameOverTest, LeavingDuringTheShowStopsIt) {
     GameOver* dialog = open(3, true, 1);
     ASSERT_NE(dialog, nullptr);
-    frames(60 * 3);  // arrived, first star on its way
+    frames(20);  // sliding in, first star on its way
     dialog->exitGame();
     runWholeShow();
     EXPECT_EQ(dialog->getStarBody(2)->GetType(), b2_staticBody);
