@@ -5,6 +5,7 @@
 
 #include "engine/director/Application.h"
 #include "engine/events/Acceleration.h"
+#include "engine/events/TextInput.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCode.h"
 #include "engine/ui/FocusNavigator.h"
@@ -55,7 +56,14 @@ bool InputMapper::handleEvent(const SDL_Event& event) {
             return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            if (eng::TextInput::active()) {
+                if (event.type == SDL_KEYDOWN) typingKey(event.key);
+                return true;
+            }
             handleKey(event.key, event.type == SDL_KEYDOWN);
+            return true;
+        case SDL_TEXTINPUT:
+            if (eng::TextInput::Receiver* box = eng::TextInput::active()) box->onTextTyped(event.text.text);
             return true;
         case SDL_MOUSEBUTTONDOWN:
             // SDL mirrors finger touches as mouse events; the fingers already count.
@@ -163,6 +171,27 @@ void InputMapper::menuPress(unsigned bit, bool down) {
     } else if (_menuPress & bit) {
         _menuPress &= ~bit;
         if (_menuPress == 0) nav->pressEnded();
+    }
+}
+
+void InputMapper::typingKey(const SDL_KeyboardEvent& key) {
+    eng::TextInput::Receiver* box = eng::TextInput::active();
+    if (!box) return;
+    switch (key.keysym.sym) {
+        case SDLK_BACKSPACE: box->onTextErased(); break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: if (!key.repeat) box->onTextEntered(); break;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: if (!key.repeat) box->onTextCancelled(); break;
+        case SDLK_v:
+            if ((key.keysym.mod & KMOD_CTRL) && SDL_HasClipboardText()) {
+                if (char* text = SDL_GetClipboardText()) {
+                    box->onTextTyped(text);
+                    SDL_free(text);
+                }
+            }
+            break;
+        default: break;
     }
 }
 

@@ -87,6 +87,8 @@ private:
     };
     enum class Move { None, Left, Right, Up, Down };
 
+    // Keys while a text box is open: erase, enter, escape and paste go to it.
+    void typingKey(const SDL_KeyboardEvent& key);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
     void handlePadButton(const SDL_ControllerButtonEvent& button, bool down);
     void handlePadAxis(const SDL_ControllerAxisEvent& axis);

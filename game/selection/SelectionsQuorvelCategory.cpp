@@ -8,6 +8,7 @@
 #include "game/data/GameSettingsSingleton.h"
 #include "game/data/StoredKeys.h"
 #include "game/race/GameLayer.h"
+#include "game/replay/TrackPanel.h"
 #include "game/selection/CustomTableViewData.h"
 #include "game/selection/SelectionToolbar.h"
 #include "game/selection/SelectionsQuorvelRideWrapper.h"
@@ -28,6 +29,7 @@ SelectionsQuorvelCategory* SelectionsQuorvelCategory::create(const std::string& 
     if (SelectionToolbar* toolbar =
             SelectionToolbar::create("SELECT TERRAIN", true, true, SelectionToolbar::TOOL_STARS))
         screen->addChild(toolbar, 1);
+    if (TrackPanel* tracks = TrackPanel::create()) screen->addChild(tracks, 1);
     screen->enableKeys();
     return screen;
 }
