@@ -1,12 +1,15 @@
 #include "game/replay/RunSession.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdio>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/scene/Label.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/scene/GlyphLabel.h"
 #include "game/data/LevelDef.h"
 #include "game/race/InGameLayer.h"
 #include "game/replay/BestRun.h"
@@ -119,23 +122,23 @@ void RunSession::begin(const LevelDef& level, const std::string& terrain, InGame
 void RunSession::makeGapLabel(eng::Node& hud, eng::Node* below) {
     const eng::Size win = eng::Director::getInstance()->getWinSize();
     const float fontSize = win.height / 18.933333333333334f;
-    _gap = eng::Label::createWithSystemFont("+0m", kFont, fontSize);
+    // Drawn like the HUD's other numbers: from a glyph atlas with a rim and a shadow.
+    static std::map<int, eng::RefPtr<eng::GlyphAtlas>> atlases;
+    const int key = int(std::lround(fontSize * 8.f));
+    auto it = atlases.find(key);
+    if (it == atlases.end()) {
+        const int rim = std::max(2, int(std::lround(fontSize / 14.f)));
+        eng::GlyphAtlas* made = eng::GlyphAtlas::create(kFont, fontSize, "+-0123456789m", rim);
+        if (!made) return;
+        it = atlases.emplace(key, eng::RefPtr<eng::GlyphAtlas>(made)).first;
+    }
+    _gap = eng::GlyphLabel::create(it->second.get(), "+0m");
     if (!_gap) return;
-    _gap->setAnchorPoint(eng::Vec2(0.f, 0.f));
-    _gap->setColor(eng::Color3B(255, 255, 255));
     const float s = std::fabs(win.height / 1024.f);
+    _gap->setShadowOffset(std::max(1.f, 3.f * s));
     eng::Vec2 at(20.f * s, win.height - 200.f * s);
     if (below) at = eng::Vec2(below->getPositionX(), below->getPositionY() - 90.f * s);
     _gap->setPosition(at);
-    _gapShadow = eng::Label::createWithSystemFont("+0m", kFont, fontSize);
-    if (_gapShadow) {
-        _gapShadow->setAnchorPoint(eng::Vec2(0.f, 0.f));
-        _gapShadow->setColor(eng::Color3B(0, 0, 0));
-        _gapShadow->setOpacity(120);
-        const float offset = std::max(1.f, 3.f * s);
-        _gapShadow->setPosition(eng::Vec2(offset, -offset));
-        _gap->addChild(_gapShadow, -1);
-    }
     hud.addChild(_gap, 1);
 }
 
@@ -158,7 +161,6 @@ void RunSession::frame() {
     char text[32];
     std::snprintf(text, sizeof text, "%+dm", whole);
     _gap->setString(text);
-    if (_gapShadow) _gapShadow->setString(text);
     // Green ahead of the ghost, a warm red behind it.
     _gap->setColor(whole >= 0 ? eng::Color3B(170, 255, 170) : eng::Color3B(255, 180, 160));
 }

@@ -8,7 +8,7 @@
 #include "game/replay/RunRecorder.h"
 
 namespace eng {
-class Label;
+class GlyphLabel;
 class Node;
 }  // namespace eng
 class BestRun;
@@ -71,7 +71,7 @@ public:
     const std::string& getTrackCode() const { return _trackCode; }
     const RunRecorder& recorder() const { return _recorder; }
     GhostRider* getGhost() const { return _ghost; }
-    eng::Label* getGapLabel() const { return _gap; }
+    eng::GlyphLabel* getGapLabel() const { return _gap; }
     const std::shared_ptr<const BestRun>& getBest() const { return _best; }
     const std::string& getLevelName() const { return _levelName; }
     uint32_t getContentVersion() const { return _contentVersion; }
@@ -86,8 +86,7 @@ private:
     std::shared_ptr<const BestRun> _best;
     std::shared_ptr<const BestRun> _playback;
     GhostRider* _ghost = nullptr;  // child of the world's ground
-    eng::Label* _gap = nullptr;    // child of the HUD
-    eng::Label* _gapShadow = nullptr;
+    eng::GlyphLabel* _gap = nullptr;  // child of the HUD
     int _shownGap = 1 << 30;
     std::string _levelName;
     std::string _terrain;

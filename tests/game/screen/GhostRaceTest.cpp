@@ -9,7 +9,7 @@
 
 #include "ScreenFixture.h"
 #include "engine/director/Director.h"
-#include "engine/scene/Label.h"
+#include "engine/scene/GlyphLabel.h"
 #include "engine/scene/Sprite.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/data/LevelDef.h"
