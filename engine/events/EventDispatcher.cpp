@@ -517,6 +517,12 @@ void EventDispatcher::cancelAllTouches() {
     handleTouches(Phase::Cancelled, n, ids.data(), xs.data(), ys.data());
 }
 
+void EventDispatcher::getActiveTouches(std::vector<Touch*>& out) const {
+    out.clear();
+    for (const TouchSlot& slot : _slots)
+        if (slot.active && slot.touch) out.push_back(slot.touch);
+}
+
 int EventDispatcher::getActiveTouchCount() const {
     int n = 0;
     for (const TouchSlot& slot : _slots) n += slot.active ? 1 : 0;

@@ -65,6 +65,9 @@ public:
     // Cancels every touch that is down (the app going to the background).
     void cancelAllTouches();
     int getActiveTouchCount() const;
+    // The touches that are down now, for a listener that arrives while they
+    // are held (a race starting under a finger).
+    void getActiveTouches(std::vector<Touch*>& out) const;
 
     void dispatchKeyPressed(KeyCode key);
     void dispatchKeyReleased(KeyCode key);

@@ -10,8 +10,8 @@ class TerrainSectionDef;
 
 // The world layer of a race: the terrain world with the player's bike in it,
 // plus the race's visual feedback (fireworks at the finish line, a burst
-// where a coin was picked up, a ring where the ground changes) and the
-// announcement of a new ground to the race screen. Stepping, camera,
+// where a coin was picked up, a ring where a new section begins) and the
+// announcement of each new section to the race screen. Stepping, camera,
 // sections and contacts are the base's.
 class InGameLayer : public TerrainBaseLayer {
 public:

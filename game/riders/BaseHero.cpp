@@ -122,6 +122,22 @@ void BaseHero::onTouchesCancelled(const std::vector<eng::Touch*>& touches, eng::
     onTouchesEnded(touches, event);
 }
 
+void BaseHero::clearTouchRoles() {
+    leftTouch.reset();
+    rightTouch.reset();
+}
+
+void BaseHero::adoptHeldTouches() {
+    std::vector<eng::Touch*> held;
+    eng::Director::getInstance()->getEventDispatcher()->getActiveTouches(held);
+    if (!held.empty()) onTouchesBegan(held, nullptr);
+}
+
+void BaseHero::onEnter() {
+    RUBELoader::onEnter();
+    adoptHeldTouches();
+}
+
 void BaseHero::resetAccelerationValues() {
     std::fill(std::begin(accelerationSamples), std::end(accelerationSamples), 0.0f);
 }

@@ -66,6 +66,14 @@ public:
 
     // Zeroes the ten samples (not the ring position, not the average).
     void resetAccelerationValues();
+    // Forgets both touch roles: a finger lifted while the controls were not
+    // listening (paused) must not keep driving.
+    void clearTouchRoles();
+    // Takes the roles of the touches held right now, as if they began now:
+    // a key or finger held when a race starts or resumes is seen.
+    void adoptHeldTouches();
+    // Listening again in a running scene: takes the touches held now.
+    void onEnter() override;
 
     void setHandleUserInput(bool handle) { handleUserInput = handle; }
     bool isHandleUserInput() const { return handleUserInput; }

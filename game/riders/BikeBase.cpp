@@ -247,12 +247,17 @@ void BikeBase::applyAssist() {
 
 void BikeBase::pause() {
     resetAccelerationValues();
+    // The controls stop listening: an end of a touch would go unheard.
+    clearTouchRoles();
     BaseHero::pause();
 }
 
 void BikeBase::resume() {
     resetAccelerationValues();
+    clearTouchRoles();
     BaseHero::resume();
+    // Only what is held now drives on.
+    adoptHeldTouches();
 }
 
 // ---- contacts ------------------------------------------------------------------

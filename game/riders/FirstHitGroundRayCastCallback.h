@@ -1,7 +1,8 @@
 #pragma once
 #include <box2d/box2d.h>
 
-// Ends a ray cast at the nearest static fixture; moving bodies are ignored.
+// Ends a ray cast at the nearest solid fixture of ground, a bridge plank or
+// a ramp; sensors, props and moving bodies are looked through.
 class FirstHitGroundRayCastCallback : public b2RayCastCallback {
 public:
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,

@@ -21,7 +21,13 @@ public:
     static constexpr int kFrontWheelJointCount = 4;
     // Motor values: the scene's own are not read.
     static constexpr float kDriveTorque = 300.0f;  // N m
-    static constexpr float kDriveSpeed = 100.0f;   // rad/s
+    // Rear wheel target (rad/s), kept under Box2D's spin cap: a body turns
+    // at most b2_maxRotation (a quarter turn) a step, 94.25 rad/s at 60 Hz.
+    // A target above it is never reached, so in the air the motor would keep
+    // its full torque on the frame and spin the bike backwards without end.
+    // 85 rad/s is 42 m/s on the 0.498 m tyre, faster than any track asks;
+    // below it the motor pushes with the same 300 N m, so climbs are as strong.
+    static constexpr float kDriveSpeed = 85.0f;
     static constexpr float kAssistDriveSpeed = 70.0f;  // rad/s: assist's lower top speed
     static constexpr int kSmokeWhileDriving = 120;
     static constexpr int kSmokeOtherwise = 50;

@@ -355,11 +355,15 @@ void TerrainBaseLayer::onEnterNewTerrainSection(eng::Ref* sender) {
         eng::log("TerrainBaseLayer: section entry without its data ignored");
         return;
     }
+    // The rider's sensor may leave and touch the same entry again: that is no new section.
+    const bool entered = data->sectionIndex != currentSection;
     currentSection = data->sectionIndex;
     if (currentSection < 0 || currentSection >= static_cast<int>(sectionDefs.size())) return;
     TerrainSectionDef* def = sectionDefs[static_cast<std::size_t>(currentSection)];
-    if (!def || !terrain || def->imgfile == terrain->getTextureFile()) return;
-    terrain->createSprite(def->imgfile);
+    if (!def || !entered) return;
+    // Every entry brings its section's weather and feedback, also when the
+    // ground picture stays the same (the shipped terrains share one).
+    if (terrain && def->imgfile != terrain->getTextureFile()) terrain->createSprite(def->imgfile);
     onTerrainSectionChanged(data, def);
 }
 
@@ -661,10 +665,25 @@ void TerrainBaseLayer::addParticle(eng::ParticleSystem* particles, const eng::Ve
 
 // ---------------------------------------------------------------- life
 
+namespace {
+
+// A node's pause holds only its own actions and updates: the clouds' drift,
+// the coins' spin and the explosions run on their sprites and particle
+// systems below it, so the whole subtree goes.
+void pauseSubtree(eng::Node* node, bool paused) {
+    if (paused)
+        node->pause();
+    else if (node->isRunning())
+        node->resume();
+    for (eng::Node* child : node->getChildren()) pauseSubtree(child, paused);
+}
+
+}  // namespace
+
 void TerrainBaseLayer::pause() {
     for (eng::Node* child : getChildren()) {
         auto* object = dynamic_cast<GameObject*>(child);
-        if (object && object->getState() != GameObjectState::Finished) object->pause();
+        if (!object || object->getState() != GameObjectState::Finished) pauseSubtree(child, true);
     }
     eng::Layer::pause();
 }
@@ -672,7 +691,7 @@ void TerrainBaseLayer::pause() {
 void TerrainBaseLayer::resume() {
     for (eng::Node* child : getChildren()) {
         auto* object = dynamic_cast<GameObject*>(child);
-        if (object && object->getState() != GameObjectState::Finished) object->resume();
+        if (!object || object->getState() != GameObjectState::Finished) pauseSubtree(child, false);
     }
     eng::Layer::resume();
 }

@@ -81,7 +81,8 @@ public:
     // After-step pass: removes finished and left-behind objects, calls the
     // others' OnAfterStep.
     virtual void OnAfterStep();
-    // The hero entered a section whose band image differs from the current one.
+    // The hero entered a new section (after the band image has been switched
+    // to the section's own, if it differs).
     virtual void onTerrainSectionChanged(EnterTerrainSectionData* data,
                                          TerrainSectionDef* section) {}
     // Hook after createGameObject made and set up an object.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@
 #include "game/riders/MotoX.h"
 #include "game/world/EnterTerrainSectionData.h"
 #include "game/world/GameObject.h"
+#include "game/world/terrain/Terrain.h"
+#include "game/world/objects/b2AnimBonusSprite.h"
+#include "engine/scene/Sprite.h"
+#include "rube/b2dJsonImage.h"
 
 namespace {
 
@@ -124,11 +129,12 @@ TEST_F(InGameLayerTest, FinishAndCoinNotificationsBurstAtTheSprite) {
     EXPECT_EQ(particles(layer).size(), 3u);
 }
 
-TEST_F(InGameLayerTest, NewGroundPictureRingsAndIsAnnouncedOnce) {
+TEST_F(InGameLayerTest, EverySectionEntryRingsAndIsAnnouncedOnce) {
     auto level = flatLevel("motoxo", {"images/terrain/meadow_ground.png", "images/terrain/forest_ground.png",
                                       "images/terrain/forest_ground.png"});
     InGameLayer* layer = raceWorld(*level);
     ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getTerrain(), nullptr);
     eng::NotificationCenter* center = eng::NotificationCenter::getInstance();
     std::vector<eng::Ref*> announced;
     int watcher = 0;
@@ -139,18 +145,71 @@ TEST_F(InGameLayerTest, NewGroundPictureRingsAndIsAnnouncedOnce) {
     center->postNotification(EnterTerrainSectionData::kNotificationName, second.get());
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(announced[0], second.get());
+    EXPECT_EQ(layer->getTerrain()->getTextureFile(), "images/terrain/forest_ground.png");
     auto rings = particles(layer);
     ASSERT_EQ(rings.size(), 1u);
     EXPECT_FLOAT_EQ(rings[0]->getPosition().x, 1920.f);
     EXPECT_FLOAT_EQ(rings[0]->getPosition().y, 64.f);
 
-    // The third section has the same ground as the second: no ring, no word.
+    // The third section shares the second's ground: it still rings and is
+    // announced (its weather may differ), and the ground stays.
     eng::RefPtr<EnterTerrainSectionData> third(EnterTerrainSectionData::create(2, eng::Vec2(3840.f, 64.f)));
     center->postNotification(EnterTerrainSectionData::kNotificationName, third.get());
-    EXPECT_EQ(announced.size(), 1u);
-    EXPECT_EQ(particles(layer).size(), 1u);
+    ASSERT_EQ(announced.size(), 2u);
+    EXPECT_EQ(announced[1], third.get());
+    EXPECT_EQ(particles(layer).size(), 2u);
     EXPECT_EQ(layer->getCurrentSection(), 2);
+    EXPECT_EQ(layer->getTerrain()->getTextureFile(), "images/terrain/forest_ground.png");
+
+    // The rider's sensor touching the same entry again is no new section.
+    center->postNotification(EnterTerrainSectionData::kNotificationName, third.get());
+    EXPECT_EQ(announced.size(), 2u);
+    EXPECT_EQ(particles(layer).size(), 2u);
     center->removeAllObservers(&watcher);
+}
+
+TEST_F(InGameLayerTest, PauseFreezesEveryObjectsAnimationAndResumeRestartsIt) {
+    auto level = std::make_unique<LevelDef>();
+    writeAsset("scenes/coins.json", flatSection(60.f, -0.2f, 2, 0.f));
+    auto section = std::make_unique<TerrainSectionDef>();
+    section->jsonfile = "scenes/coins.json";
+    section->imgfile = "images/terrain/meadow_ground.png";
+    level->sections.push_back(std::move(section));
+    InGameLayer* layer = raceWorld(*level);
+    ASSERT_NE(layer, nullptr);
+
+    b2dJsonImage cloudImage;
+    cloudImage.name = "cloud";
+    cloudImage.file = "images/obj/Clouds/cloud1.png";
+    cloudImage.center = b2Vec2(12.f, 8.f);
+    GameObject* cloud = layer->createGameObject(&cloudImage);
+    ASSERT_NE(cloud, nullptr);
+    eng::Sprite* coin = nullptr;
+    for (eng::Node* child : layer->getChildren())
+        if (auto* bonus = dynamic_cast<b2AnimBonusSprite*>(child))
+            coin = dynamic_cast<eng::Sprite*>(bonus->getFirstChild());
+    ASSERT_NE(coin, nullptr);
+    layer->createFireworksParticle(eng::Vec2(100.f, 100.f));
+    ASSERT_EQ(particles(layer).size(), 1u);
+    eng::ParticleSystem* sparks = particles(layer)[0];
+
+    // Where each animation stands: the cloud's drift, the coin's frame, the sparks.
+    auto look = [&] {
+        return std::make_tuple(cloud->getFirstChild()->getPositionX(), coin->getTextureRect().origin.x,
+                               sparks->getParticleCount());
+    };
+    for (int i = 0; i < 20; ++i) frame();
+    layer->pause();
+    const auto paused = look();
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_EQ(look(), paused) << "cloud x, coin frame and sparks moved while paused";
+
+    layer->resume();
+    for (int i = 0; i < 40; ++i) frame();
+    const auto resumed = look();
+    EXPECT_NE(std::get<0>(resumed), std::get<0>(paused)) << "the cloud stays frozen";
+    EXPECT_NE(std::get<1>(resumed), std::get<1>(paused)) << "the coin stays frozen";
+    EXPECT_NE(std::get<2>(resumed), std::get<2>(paused)) << "the sparks stay frozen";
 }
 
 TEST_F(InGameLayerTest, LayerGoneStopsListening) {

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "game/riders/BikeBase.h"
 #include "game/riders/SimpleParticle.h"
+#include "game/world/BodyTag.h"
 #include "RideFixture.h"
 
 // Lean torque and dirt particles on a bare bike whose parts a test supplies.
@@ -116,6 +117,38 @@ TEST_F(BikeBaseTest, TheFiftyFirstParticleReusesTheFirst) {
     // Every frame each thrown particle fades a little.
     bike->update(1.0f / 60.0f);
     EXPECT_NEAR(first->getAlpha(), 0.295f, 1e-5f);
+}
+
+TEST_F(BikeBaseTest, ClodsLandOnTheGroundNotOnSensorsOrProps) {
+    addBox(0.0f, -1.0f, 100.0f, 1.0f);  // ground top at y = 0
+    auto staticBody = [&](float x, float y, bool sensor, int kind) {
+        b2BodyDef def;
+        def.position.Set(x, y);
+        b2Body* b = world.CreateBody(&def);
+        b2PolygonShape shape;
+        shape.SetAsBox(0.5f, 0.5f);
+        b2FixtureDef fixture;
+        fixture.shape = &shape;
+        fixture.isSensor = sensor;
+        b->CreateFixture(&fixture);
+        if (kind >= 0) BodyTag::attach(b, 1, 0, kind);
+        return b;
+    };
+    staticBody(5.0f, 3.0f, true, -1);                         // a coin
+    staticBody(10.0f, 20.0f, true, BodyTag::kSectionSensor);  // a section's entry, 50 m tall
+    staticBody(15.0f, 2.0f, false, -1);                       // a fixed prop
+    eng::RefPtr<eng::Node> layer(eng::Node::create());
+    eng::RefPtr<ProbeBike> bike(ProbeBike::create());
+    layer->addChild(bike.get());
+    bike->setRearWheel(freeDisc(0.0f, 40.0f, 0.5f, 1.0f));
+
+    const b2Vec2 still(0.0f, 0.0f);
+    for (float x : {5.0f, 10.0f, 15.0f}) {
+        SCOPED_TRACE(x);
+        bike->spawnParticle(b2Vec2(x, 0.0f), still, still, 1.0f, 2);
+        SimpleParticle* clod = bike->getParticlePool().back().get();
+        EXPECT_NEAR(clod->getBody()->GetPosition().y, 0.1f, 1e-3f) << "a clod in mid-air";
+    }
 }
 
 TEST_F(BikeBaseTest, ParticleSpriteFollowsItsBody) {

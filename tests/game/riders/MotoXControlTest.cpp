@@ -35,10 +35,10 @@ TEST_F(MotoXControlTest, TouchRolesDriveTheRearMotorSoundsAndSmoke) {
         int state, smoke;
         bool idle, boost;
     } cases[] = {
-        {"accelerate", true, false, true, 300.0f, -100.0f, BikeBase::kDriving, 120, false, true},
+        {"accelerate", true, false, true, 300.0f, -MotoX::kDriveSpeed, BikeBase::kDriving, 120, false, true},
         {"brake", false, true, true, 1000.0f, 0.0f, BikeBase::kBraking, 50, true, false},
         {"coast", false, false, false, -1.0f, 0.0f, BikeBase::kCoasting, 50, true, false},
-        {"both held accelerates", true, true, true, 300.0f, -100.0f, BikeBase::kDriving, 120, false, true},
+        {"both held accelerates", true, true, true, 300.0f, -MotoX::kDriveSpeed, BikeBase::kDriving, 120, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

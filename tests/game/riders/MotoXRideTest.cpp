@@ -85,6 +85,32 @@ TEST_F(MotoXRideTest, ClimbsAGentleSlope) {
     EXPECT_TRUE(bike->isAlive());
 }
 
+TEST_F(MotoXRideTest, ThrottleInTheAirSpinsTheWheelUpAndLeavesTheFrameStill) {
+    // Box2D turns a body at most a quarter turn a step: a motor asking more
+    // never gets there and keeps its full torque on the frame.
+    const float spinCap = b2_maxRotation * 60.0f;
+    EXPECT_LT(MotoX::kDriveSpeed, spinCap * 0.95f);
+    makeBike();  // no ground: a long jump
+    for (b2Body* b : bike->getBodies()) b->SetGravityScale(0.0f);
+    bike->holdRight(true);
+    frames(240);
+    const float wheel = bike->getRearWheel()->GetAngularVelocity() - frameBody()->GetAngularVelocity();
+    EXPECT_NEAR(wheel, -MotoX::kDriveSpeed, 0.05f * MotoX::kDriveSpeed);
+    EXPECT_LT(std::fabs(frameBody()->GetAngularVelocity()), 0.5f) << "the bike spins backwards on";
+}
+
+TEST_F(MotoXRideTest, ClimbsASteepSlopeWithTheTorqueItHadBefore) {
+    EXPECT_FLOAT_EQ(MotoX::kDriveTorque, 300.0f);
+    addSlope(-20.0f, 8.0f, 200.0f, -0.2f, 25.0f);
+    makeBike();
+    bike->holdRight(true);
+    frames(300);
+    const b2Vec2 p = frameBody()->GetPosition();
+    EXPECT_GT(p.x, 25.0f);
+    EXPECT_GT(p.y, (p.x - 8.0f) * std::tan(25.0f * b2_pi / 180.0f) - 0.6f);
+    EXPECT_TRUE(bike->isAlive());
+}
+
 TEST_F(MotoXRideTest, BrakingStopsTheBike) {
     addGround(-20.0f, 400.0f, -0.2f);
     makeBike();

@@ -23,6 +23,7 @@
 #include "game/race/Autopilot.h"
 #include "game/race/GameLayer.h"
 #include "game/race/InGameLayer.h"
+#include "game/riders/BikeBase.h"
 #include "game/selection/SelectionsQuorvelCategoryWrapper.h"
 #include "engine/scene/Scene.h"
 #include "game/world/EnterTerrainSectionData.h"
@@ -373,6 +374,68 @@ TEST_F(GameLayerTest, SectionsBringTheirBackgroundAndWeatherAndNullKeepsTheLast)
     eng::RefPtr<EnterTerrainSectionData> beyond(EnterTerrainSectionData::create(7, eng::Vec2()));
     post(InGameLayer::kSectionChanged, beyond.get());
     EXPECT_NE(screen->getChildByTag(GameLayer::TAG_SNOW), nullptr);
+}
+
+TEST_F(GameLayerTest, WeatherFollowsEverySectionEntryOnOneSharedGround) {
+    // Both sections of the flat level lie on the same ground picture.
+    LevelDef& level = useFlatLevel(3);
+    ASSERT_EQ(level.sections[0]->imgfile, level.sections[1]->imgfile);
+    level.sections[0]->weather = 1;
+    level.sections[1]->weather = 0;
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->getChildByTag(GameLayer::TAG_RAIN), nullptr);
+
+    // What the bike posts when its sensor meets the next section's entry.
+    eng::RefPtr<EnterTerrainSectionData> entered(EnterTerrainSectionData::create(1, eng::Vec2()));
+    post(EnterTerrainSectionData::kNotificationName, entered.get());
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_RAIN), nullptr) << "the rain never stops";
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_SNOW), nullptr);
+}
+
+TEST_F(GameLayerTest, HeldTouchesDriveFromTheStartAndAfterRestartButNotPastAPause) {
+    useFlatLevel(3);
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    auto touch = [&](bool down, intptr_t id, float x) {
+        const float y = 270.f;
+        if (down)
+            dispatcher->handleTouchesBegin(1, &id, &x, &y);
+        else
+            dispatcher->handleTouchesEnd(1, &id, &x, &y);
+    };
+    auto bike = [&]() -> BikeBase* {
+        GameLayer* screen = runningScreen();
+        return screen && screen->getRaceWorld() ? dynamic_cast<BikeBase*>(screen->getRaceWorld()->getHero())
+                                                : nullptr;
+    };
+    // The throttle is held before the race screen exists (a key held through the menus).
+    touch(true, 5, 720.f);
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    for (int i = 0; i < 5; ++i) frame();
+    ASSERT_NE(bike(), nullptr);
+    EXPECT_TRUE(bike()->isRightTouchHeld()) << "a touch held at the start is not seen";
+    EXPECT_EQ(bike()->getDriveState(), BikeBase::kDriving);
+
+    post(GameLayer::kRestartGame);
+    for (int i = 0; i < 5; ++i) frame();
+    ASSERT_NE(runningScreen(), screen);
+    screen = runningScreen();
+    ASSERT_NE(bike(), nullptr);
+    EXPECT_TRUE(bike()->isRightTouchHeld()) << "a touch held through a restart is not seen";
+
+    // Let go of the throttle while paused, press the brake; resume.
+    screen->pauseGame();
+    touch(false, 5, 720.f);
+    touch(true, 6, 240.f);
+    post(GameLayer::kResumeGame);
+    frame();
+    EXPECT_FALSE(bike()->isRightTouchHeld()) << "the throttle let go of during the pause stays on";
+    EXPECT_TRUE(bike()->isLeftTouchHeld());
+    EXPECT_EQ(bike()->getDriveState(), BikeBase::kBraking);
+    touch(false, 6, 240.f);
+    frame();
+    EXPECT_EQ(bike()->getDriveState(), BikeBase::kCoasting);
 }
 
 TEST_F(GameLayerTest, LevelWithoutSectionsFailsAtOnce) {
