@@ -4,6 +4,7 @@
 #include "engine/notify/NotificationCenter.h"
 #include "engine/scene/Node.h"
 #include "game/data/LevelDef.h"
+#include "game/riders/BikeBase.h"
 #include "game/riders/MotoX.h"
 #include "game/world/EnterTerrainSectionData.h"
 #include "game/world/GameObject.h"
@@ -84,6 +85,11 @@ void InGameLayer::afterLoadProcessing(b2dJson* json) {
         return;
     }
     addHero(ride);
+}
+
+void InGameLayer::onRaceWon() {
+    setHandleUserIntput(false);
+    if (auto* bike = dynamic_cast<BikeBase*>(getHero())) bike->finishRace();
 }
 
 void InGameLayer::onFinishLineContactOnce(eng::Ref* sender) {

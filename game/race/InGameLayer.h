@@ -34,6 +34,10 @@ public:
     void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override;
     void onTerrainSectionChanged(EnterTerrainSectionData* data, TerrainSectionDef* section) override;
 
+    // The race screen has decided the race is won: the ride stops taking
+    // input and brakes to a stop.
+    void onRaceWon();
+
     void onFinishLineContactOnce(eng::Ref* sender);
     void onCoinPickup(eng::Ref* sender);
 

@@ -220,6 +220,12 @@ void BikeBase::update(float dt) {
     controls.brake = static_cast<bool>(leftTouch);
     controls.lean = pendingLean;
     pendingLean = RiderControls::kNoLean;
+    if (raceFinished) {
+        // Past the line the rider only brakes.
+        controls.accelerate = false;
+        controls.brake = true;
+        controls.lean = RiderControls::kNoLean;
+    }
     if (controlsTap) controlsTap->onControls(controls);
     lastControls = controls;
     updateMotorSpeed(controls.accelerate, controls.brake);
@@ -243,6 +249,17 @@ void BikeBase::applyAssist() {
     if (!std::isfinite(torque)) return;
     torque = std::clamp(torque, -kAssistMaxTorque, kAssistMaxTorque);
     leanBody->ApplyTorque(torque, true);
+}
+
+void BikeBase::finishRace() {
+    if (raceFinished) return;
+    raceFinished = true;
+    setHandleUserInput(false);
+    clearTouchRoles();
+    // The locked rear wheel alone skids a long way at race speed: the rider
+    // also sits up into the wind, so the run-out after the line is enough.
+    for (b2Body* b : bodies)
+        if (b) b->SetLinearDamping(std::max(b->GetLinearDamping(), kRunOutDamping));
 }
 
 void BikeBase::pause() {
@@ -339,7 +356,7 @@ void BikeBase::EndContact(b2Contact* contact) {
 }
 
 void BikeBase::OnAfterStep() {
-    if (failed || !(crashed || fell)) return;
+    if (failed || raceFinished || !(crashed || fell)) return;
     failed = true;
     if (crashed) decoupleRiderFromBike();
     alive = false;

@@ -29,6 +29,8 @@ public:
     static constexpr float kLeanGain = 5.0f;
     // Braking holds the rear wheel with this much torque (N m).
     static constexpr float kBrakeTorque = 1000.0f;
+    // Linear damping (1/s) of every part once the race is won.
+    static constexpr float kRunOutDamping = 0.8f;
 
     enum DriveState { kBraking = 0, kDriving = 1, kCoasting = 2 };
 
@@ -80,6 +82,11 @@ public:
     static constexpr float kAssistAngleGain = 6.0f;
     static constexpr float kAssistSpinGain = 2.5f;
     static constexpr float kAssistMaxTorque = 400.0f;
+
+    // The race is won: the rider takes no more input, brakes to a stop and
+    // no longer fails (a spill after the line is not a lost race).
+    void finishRace();
+    bool isRaceFinished() const { return raceFinished; }
 
     // --- queries ---
 
@@ -175,4 +182,5 @@ protected:
     RiderControls lastControls;
     bool assist = false;
     int framesSinceLanding = 0;  // assist: counts up from a wheel's touch-down
+    bool raceFinished = false;
 };

@@ -474,7 +474,15 @@ void TerrainBaseLayer::update(float dt) {
     const eng::Vec2 f = getFollowBodyPosition();
     const float s = getScale();
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    setPosition(win.width * 0.25f - s * f.x, win.height * 0.5f - s * f.y);
+    float x = win.width * 0.25f - s * f.x;
+    // Past the last section there is nothing to draw: the view stops where
+    // the world ends instead of showing its edge as a seam.
+    if (terrain && !terrain->getSectionInfos().empty()) {
+        const float worldEnd = terrain->getSectionInfos().back()->endX * world_units::kPointsPerMetre;
+        const float leftmost = win.width - s * worldEnd;
+        if (std::isfinite(leftmost) && x < leftmost) x = leftmost;
+    }
+    setPosition(x, win.height * 0.5f - s * f.y);
     if (terrain) terrain->setOffsetX(f.x);
     createSectionOnDemand();
 }

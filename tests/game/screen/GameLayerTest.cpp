@@ -2,6 +2,8 @@
 // stored results, pause and the scenery of the sections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 #include <string>
 
@@ -29,6 +31,7 @@
 #include "game/world/EnterTerrainSectionData.h"
 #include "game/world/GameObject.h"
 #include "game/world/parallax/InfiniteParallaxLayer.h"
+#include "game/world/terrain/Terrain.h"
 
 namespace {
 
@@ -160,6 +163,38 @@ TEST_F(GameLayerTest, AutopilotRaceShowsTheHudAndEndsInOneFinishDialog) {
     EXPECT_GT(store->getIntegerForKey(StoredKeys::distance(terrain(), 0), 0), 0);
     EXPECT_EQ(GameSettingsSingleton::getInstance()->getAvailableCoins(),
               40 + screen->getStars() * 100 + screen->getCoinsCollected());
+}
+
+TEST_F(GameLayerTest, AfterTheFinishTheBikeBrakesToAStopInsideTheWorldAndNeverFails) {
+    useFlatLevel(3);
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    Autopilot pilot(*eng::Director::getInstance()->getEventDispatcher());
+    pilot.setViewSize(960.f, 540.f);
+    ASSERT_TRUE(runUntil([&] { return screen->getRaceState() != GameLayer::kRacing; }, kFrameLimit, &pilot));
+    ASSERT_EQ(screen->getRaceState(), GameLayer::kFinished);
+    InGameLayer* world = screen->getRaceWorld();
+    auto* bike = dynamic_cast<BikeBase*>(world->getHero());
+    ASSERT_NE(bike, nullptr);
+    ASSERT_NE(world->getTerrain(), nullptr);
+    const float worldEnd = world->getTerrain()->getSectionInfos().back()->endX;
+    const float speedAtLine = bike->getLeanBody()->GetLinearVelocity().x;
+    EXPECT_GT(speedAtLine, 10.f);
+
+    int failures = 0;
+    eng::NotificationCenter::getInstance()->addObserver(this, GameLayer::kHeroFailed,
+                                                        [&](eng::Ref*) { ++failures; });
+    // The pilot keeps holding the throttle: the finished rider no longer listens.
+    float viewRight = 0.f;
+    for (int i = 0; i < 360; ++i) {
+        frame(&pilot);
+        viewRight = std::max(viewRight, (960.f - world->getPositionX()) / world->getScale() / 32.f);
+    }
+    EXPECT_LT(std::fabs(bike->getLeanBody()->GetLinearVelocity().x), 0.5f) << "still rolling";
+    EXPECT_LT(bike->getFrontWheel()->GetPosition().x, worldEnd - 1.f) << "rode off the world's end";
+    EXPECT_LE(viewRight, worldEnd + 0.01f) << "the view shows the world's end";
+    EXPECT_EQ(failures, 0) << "a failure was posted after the win";
+    EXPECT_TRUE(bike->isAlive());
 }
 
 TEST_F(GameLayerTest, StarsFollowTheShareOfCoinsPickedUp) {
