@@ -681,7 +681,7 @@ namespace {
 void pauseSubtree(eng::Node* node, bool paused) {
     if (paused)
         node->pause();
-    else if (node->isRunning())
+    else
         node->resume();
     for (eng::Node* child : node->getChildren()) pauseSubtree(child, paused);
 }

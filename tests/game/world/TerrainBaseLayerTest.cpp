@@ -291,13 +291,18 @@ TEST_F(TerrainBaseLayerTest, ZoomFollowsTheHeightAboveTheGroundAhead) {
         hero->place(c.x, c.y);
         layer->update(kFrame);
         EXPECT_NEAR(layer->getScale(), c.scale, 1e-4f) << c.x << "," << c.y;
-        // The hero at a quarter of the 960 x 540 window's width and half its height.
+        // The hero at a quarter of the 960 x 540 window's width and half its
+        // height, unless that would show past the world's end at x = 40 m.
         const float s = layer->getScale();
-        EXPECT_NEAR(layer->getPositionX(), 240.0f - s * c.x * 32.0f, 1e-2f);
+        const float atEnd = 960.0f - s * 40.0f * 32.0f;
+        const float expectedX = std::max(240.0f - s * c.x * 32.0f, atEnd);
+        EXPECT_NEAR(layer->getPositionX(), expectedX, 1e-2f);
         EXPECT_NEAR(layer->getPositionY(), 270.0f - s * c.y * 32.0f, 1e-2f);
         const eng::Vec2 onScreen = layer->convertToWorldSpace(eng::Vec2(c.x * 32.0f, c.y * 32.0f));
-        EXPECT_NEAR(onScreen.x, 240.0f, 1e-2f);
+        EXPECT_NEAR(onScreen.x, expectedX + s * c.x * 32.0f, 1e-2f);
         EXPECT_NEAR(onScreen.y, 270.0f, 1e-2f);
+        const eng::Vec2 worldEnd = layer->convertToWorldSpace(eng::Vec2(40.0f * 32.0f, 0.0f));
+        EXPECT_GE(worldEnd.x, 960.0f - 1e-2f) << "the world's end is in view";
         EXPECT_EQ(static_cast<int>(c.x * 32.0f), layer->getTerrain()->getOffsetX());
     }
 }
@@ -411,7 +416,7 @@ TEST_F(TerrainBaseLayerTest, FinishDistanceFromTheLastSectionAndFromTheFinishLin
     EXPECT_TRUE(logged("no body")) << allLogs();
 }
 
-TEST_F(TerrainBaseLayerTest, EnteringASectionChangesTheBandOnlyWhenItDiffers) {
+TEST_F(TerrainBaseLayerTest, EveryNewSectionIsReportedAndTheBandChangesOnlyWhenItDiffers) {
     writePicture("images/terrain/other.png", 64, 64);
     writeAsset("templates/a.json", sectionScene(40.0f));
     writeAsset("templates/b.json", sectionScene(30.0f));
@@ -432,15 +437,19 @@ TEST_F(TerrainBaseLayerTest, EnteringASectionChangesTheBandOnlyWhenItDiffers) {
     EXPECT_EQ(layer->getHeroId(), "stub");
     EXPECT_EQ(layer->getTerrain()->getTextureFile(), kBand);
 
+    // Every new section is reported; the band changes only when it differs.
     enterSection(1);
     EXPECT_EQ(layer->getCurrentSection(), 1);
-    EXPECT_EQ(layer->sectionChanges, 0);
+    EXPECT_EQ(layer->sectionChanges, 1);
+    EXPECT_EQ(layer->getTerrain()->getTextureFile(), kBand);
+    enterSection(1);  // the same entry touched again
+    EXPECT_EQ(layer->sectionChanges, 1);
     enterSection(2);
     EXPECT_EQ(layer->getCurrentSection(), 2);
-    EXPECT_EQ(layer->sectionChanges, 1);
+    EXPECT_EQ(layer->sectionChanges, 2);
     EXPECT_EQ(layer->getTerrain()->getTextureFile(), "images/terrain/other.png");
     enterSection(7);  // past the level: only the index is taken
-    EXPECT_EQ(layer->sectionChanges, 1);
+    EXPECT_EQ(layer->sectionChanges, 2);
     eng::NotificationCenter::getInstance()->postNotification(
         EnterTerrainSectionData::kNotificationName, nullptr);
     EXPECT_EQ(layer->getCurrentSection(), 7);
