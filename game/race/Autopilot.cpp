@@ -146,9 +146,11 @@ void Autopilot::drive(TerrainBaseLayer* world) {
     bool brake = false;
     if (!airborne && angle - under > kWheelieLimit) throttle = false;
     if (airborne) {
-        // A spinning rear wheel turns the bike: gas lifts the nose, braking drops it.
+        // The rear wheel turns the bike only while its spin changes: spinning
+        // it up lifts the nose, stopping it drops the nose, once each. A stop
+        // is not undone by more gas, so brake only for a nose far up and rising.
         throttle = error < 0.25f && v.x < limit;
-        brake = error > 0.35f;
+        brake = error > 0.8f && spin > 0.f;
     } else if (v.x > limit + 4.f && std::fabs(angle - under) < 0.2f) {
         brake = true;
     }
