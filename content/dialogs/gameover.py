@@ -47,6 +47,11 @@ BUTTONS = [
     ("playBody", "playHome", "nextGame", "play", 0.85, 2.0),
 ]
 
+# Beside the stars: the track code of a generated level (right) and the mark
+# of a race ridden with assist (left).
+CODE_AT = (2.75, 3.86)
+ASSIST_AT = (-2.75, 3.86)
+
 BUTTON_BITS = 0x0010
 RENDER_HIGHLIGHT, RENDER_STAR, RENDER_BUTTON = 5, 10, 20
 
@@ -81,6 +86,8 @@ def scene():
 
     for i, y in enumerate(MSG_Y):
         s.placeholder("msg%d" % i, 0.0, y)
+    s.placeholder("trackcode", *CODE_AT)
+    s.placeholder("assistmark", *ASSIST_AT)
 
     for body, home, action, kind, height, x in BUTTONS:
         file, w, h = BUTTON_FILES[kind]

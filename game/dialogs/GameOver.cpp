@@ -88,6 +88,8 @@ bool GameOver::init(GameOverData& data) {
     _time = data.time;
     _finished = data.finished;
     _levelIndex = data.levelIndex;
+    _trackCode = data.trackCode;
+    _assisted = data.assisted;
     setPreferredFocusAction(_finished ? "nextGame" : "restartGame");
     // Slides in at once; the show starts with the slide, not after it, so the
     // player is not kept waiting for the buttons.
@@ -253,9 +255,26 @@ void GameOver::onStarSeqComplete() {
         steps.push_back(
             line(GameOverLines::distanceLine(_bestDistance / 10, text("Best")), small, "msg3"));
     }
+    steps.push_back(eng::CallFunc::create([this]() { showTrackLines(); }));
     steps.push_back(eng::DelayTime::create(kAdvertAfterLines));
     steps.push_back(eng::CallFunc::create([this]() { doAdvertOrRating(); }));
     runShowStep(this, steps);
+}
+
+void GameOver::showTrackLines() {
+    const float size = CommonSettings::getInstance()->smallFontSize * 0.85f;
+    if (_trackCode.size() == 8) {
+        // Four and four: easier to read out and type; the dash is skipped on input.
+        const std::string shown = _trackCode.substr(0, 4) + "-" + _trackCode.substr(4);
+        if (eng::Label* code = runStatAction(text("TRACK") + "\n" + shown, size, placeholderPosition("trackcode"),
+                                             kLineTiltTime, 0.f, false))
+            code->setColor(eng::Color3B(255, 230, 120));
+    }
+    if (_assisted) {
+        if (eng::Label* mark = runStatAction(text("ASSIST"), size, placeholderPosition("assistmark"), kLineTiltTime,
+                                             0.f, false))
+            mark->setColor(eng::Color3B(140, 220, 255));
+    }
 }
 
 eng::Label* GameOver::runStatAction(const std::string& words, float fontSize,

@@ -34,6 +34,8 @@ public:
         float time = 0.f;     // race time, seconds
         bool finished = false;
         int levelIndex = 0;   // 0 for the first level
+        std::string trackCode;  // the generated level's code, "" for a premade one
+        bool assisted = false;  // ridden with assist mode on
 
     private:
         GameOverData() = default;
@@ -73,6 +75,8 @@ public:
     void onStarSeqComplete();
     eng::Label* runStatAction(const std::string& text, float fontSize, const eng::Vec2& position,
                               float rotationTime, float rotationAngle, bool withSound);
+    // The track code and the assist mark beside the stars (when there are any).
+    void showTrackLines();
     // After the lines: the advert, or now and then the rating offer.
     void doAdvertOrRating();
 
@@ -123,6 +127,8 @@ private:
     float _time = 0.f;
     bool _finished = false;
     int _levelIndex = 0;
+    std::string _trackCode;
+    bool _assisted = false;
     bool _closing = false;
 
     b2Body* _anchor = nullptr;

@@ -37,6 +37,8 @@ constexpr SwitchSpec kSwitches[] = {
     {"music", SettingsDialog::kMusicTag, StoredKeys::kMusic, StoredKeys::kMusicDefault, "Music"},
     {"vibrate", SettingsDialog::kVibrateTag, StoredKeys::kVibrate, StoredKeys::kVibrateDefault,
      "Vibrate"},
+    {"assist", SettingsDialog::kAssistTag, StoredKeys::kAssist, StoredKeys::kAssistDefault, "Assist"},
+    {"ghost", SettingsDialog::kGhostTag, StoredKeys::kGhost, StoredKeys::kGhostDefault, "Ghost"},
 };
 
 }  // namespace
@@ -56,6 +58,8 @@ SettingsDialog::SettingsDialog() {
     registerSelector("onFxChange", &SettingsDialog::onFxChange);
     registerSelector("onMusicChange", &SettingsDialog::onMusicChange);
     registerSelector("onVibrateChange", &SettingsDialog::onVibrateChange);
+    registerSelector("onAssistChange", &SettingsDialog::onAssistChange);
+    registerSelector("onGhostChange", &SettingsDialog::onGhostChange);
     registerSelector("ok", &SettingsDialog::ok);
     setPreferredFocusAction("ok");
 }
@@ -133,8 +137,11 @@ ToggleOnOffButton* SettingsDialog::getSwitch(int tag) {
 bool SettingsDialog::flip(int tag, const char* key) {
     ToggleOnOffButton* button = getSwitch(tag);
     // Without its image the stored value still flips, so the action is never lost.
+    bool fallback = true;
+    for (const SwitchSpec& entry : kSwitches)
+        if (std::string(entry.key) == key) fallback = entry.fallback;
     const bool now =
-        button ? !button->isOn() : !eng::SettingsStore::getInstance()->getBoolForKey(key, true);
+        button ? !button->isOn() : !eng::SettingsStore::getInstance()->getBoolForKey(key, fallback);
     if (button) button->toggle(now);
     CommonSettings::getInstance()->setSwitch(key, now);
     return now;
@@ -143,6 +150,10 @@ bool SettingsDialog::flip(int tag, const char* key) {
 void SettingsDialog::onFxChange() { flip(kFxTag, StoredKeys::kFx); }
 
 void SettingsDialog::onVibrateChange() { flip(kVibrateTag, StoredKeys::kVibrate); }
+
+void SettingsDialog::onAssistChange() { flip(kAssistTag, StoredKeys::kAssist); }
+
+void SettingsDialog::onGhostChange() { flip(kGhostTag, StoredKeys::kGhost); }
 
 void SettingsDialog::onMusicChange() {
     const bool now = flip(kMusicTag, StoredKeys::kMusic);

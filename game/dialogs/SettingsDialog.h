@@ -15,6 +15,8 @@ public:
     static constexpr int kFxTag = 100;
     static constexpr int kMusicTag = 200;
     static constexpr int kVibrateTag = 300;
+    static constexpr int kAssistTag = 400;
+    static constexpr int kGhostTag = 500;
     static constexpr const char* kAuthor = "Plexa";
 
     static SettingsDialog* create(bool animateIn, bool underlay);
@@ -47,6 +49,8 @@ protected:
     void onFxChange();
     void onMusicChange();
     void onVibrateChange();
+    void onAssistChange();
+    void onGhostChange();
 
     // The caption under a switch image, at its font size whatever the
     // layer's scale.

@@ -50,6 +50,8 @@ TEST(GameOverScreenshot, ThreeStarFinishAndFall) {
             data->coins = 250;
             data->time = 65.25f;
             data->finished = finished;
+            if (finished) data->trackCode = "7KQ2MX4D";
+            data->assisted = !finished;
             GameOver* dialog = GameOver::create(*data);
             if (!dialog) {
                 ADD_FAILURE() << "no dialog";

@@ -212,6 +212,30 @@ TEST_F(GameOverTest, OneStarFliesOnlyTheFirstStar) {
     EXPECT_TRUE(has(texts, "+100 Coins(1 Stars)"));
 }
 
+TEST_F(GameOverTest, TheTrackCodeAndTheAssistMarkShowWhenThereAreAny) {
+    struct Case {
+        bool finished;
+        std::string code;
+        bool assisted;
+    } cases[] = {{true, "7KQ2MX4D", true}, {false, "", true}, {true, "", false}};
+    for (const Case& c : cases) {
+        GameOver::GameOverData* data = GameOver::GameOverData::create();
+        data->stars = 1;
+        data->finished = c.finished;
+        data->trackCode = c.code;
+        data->assisted = c.assisted;
+        GameOver* dialog = GameOver::create(*data);
+        ASSERT_NE(dialog, nullptr);
+        scene->addChild(dialog, 10);
+        runWholeShow();
+        const std::vector<std::string> texts = labelTexts(dialog);
+        EXPECT_EQ(has(texts, "TRACK\n7KQ2-MX4D"), !c.code.empty()) << c.code;
+        EXPECT_EQ(has(texts, "ASSIST"), c.assisted);
+        EXPECT_FALSE(logged("no image \"trackcode\"")) << "the scene places the code";
+        dialog->removeFromParent();
+    }
+}
+
 TEST_F(GameOverTest, StarCountsOutOfRangeAreClampedAndLogged) {
     GameOver* dialog = open(7, true);
     ASSERT_NE(dialog, nullptr);

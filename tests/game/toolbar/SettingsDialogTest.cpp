@@ -80,8 +80,14 @@ TEST_F(SettingsDialogTest, BuildsItsSwitchesCaptionsAndTextsFromTheSceneFile) {
         EXPECT_TRUE(showsOn(button)) << tag;
     }
     EXPECT_EQ(d->getSwitch(SettingsDialog::kMusicTag)->getImageName(), "music");
+    // Assist starts off, the ghost on.
+    ASSERT_NE(d->getSwitch(SettingsDialog::kAssistTag), nullptr);
+    EXPECT_FALSE(d->getSwitch(SettingsDialog::kAssistTag)->isOn());
+    EXPECT_TRUE(showsOff(d->getSwitch(SettingsDialog::kAssistTag)));
+    ASSERT_NE(d->getSwitch(SettingsDialog::kGhostTag), nullptr);
+    EXPECT_TRUE(d->getSwitch(SettingsDialog::kGhostTag)->isOn());
     for (const char* text :
-         {"SETTINGS", "SFX", "Music", "Vibrate", "OK", "Design & Code: Plexa"}) {
+         {"SETTINGS", "SFX", "Music", "Vibrate", "Assist", "Ghost", "OK", "Design & Code: Plexa"}) {
         EXPECT_TRUE(hasLabel(d, text)) << text;
     }
     for (const std::string& line : logs)
@@ -109,6 +115,25 @@ TEST_F(SettingsDialogTest, EffectsAndVibrationSwitchesStoreEachFlip) {
         EXPECT_TRUE(store().getBoolForKey(c.key, false))
             << c.action << ": twice leaves it as it was";
         EXPECT_TRUE(showsOn(button)) << c.action;
+        d->removeFromParent();
+    }
+}
+
+TEST_F(SettingsDialogTest, AssistAndGhostSwitchesFlipFromTheirOwnDefaults) {
+    struct Case {
+        const char* action;
+        int tag;
+        const char* key;
+        bool before;
+    };
+    for (const Case& c : {Case{"onAssistChange", SettingsDialog::kAssistTag, "assist", false},
+                          Case{"onGhostChange", SettingsDialog::kGhostTag, "ghost", true}}) {
+        store().resetForTests();
+        SettingsDialog* d = show();
+        tap(buttonPoint(d, c.action));
+        EXPECT_TRUE(store().hasKey(c.key)) << c.action;
+        EXPECT_EQ(store().getBoolForKey(c.key, c.before), !c.before) << c.action;
+        EXPECT_EQ(d->getSwitch(c.tag)->isOn(), !c.before) << c.action;
         d->removeFromParent();
     }
 }
