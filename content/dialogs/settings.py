@@ -29,8 +29,9 @@ def build(out_dir):
     left, bottom, right, top = panel.well
     scene.placeholder("title", 0.0, panel.title_y)
     row = top - 1.12
-    for name, action, x in (("fx", "onFxChange", -2.9), ("music", "onMusicChange", -1.45),
-                            ("vibrate", "onVibrateChange", 0.0), ("assist", "onAssistChange", 1.45),
+    # The sound switches keep the middle; the riding ones stand either side.
+    for name, action, x in (("assist", "onAssistChange", -2.9), ("fx", "onFxChange", -1.45),
+                            ("music", "onMusicChange", 0.0), ("vibrate", "onVibrateChange", 1.45),
                             ("ghost", "onGhostChange", 2.9)):
         switch(scene, name, action, x, row)
     scene.text_button("ok", "ok", "text", 0.0, bottom + 0.78, OK_BUTTON)
