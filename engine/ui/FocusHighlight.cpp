@@ -71,7 +71,7 @@ void FocusHighlight::draw(Renderer& renderer, const AffineTransform&) {
     const float w = inner.size.width, ht = inner.size.height;
     // Round around a round button, gently rounded around anything longer.
     const float shortSide = std::min(w, ht);
-    const bool round = std::fabs(w - ht) < 0.15f * std::max(w, ht);
+    const bool round = std::fabs(w - ht) < 0.15f * std::max(w, ht) && std::max(w, ht) < 0.35f * h;
     const float radius = round ? shortSide * 0.5f : std::min(shortSide * 0.5f, h * 0.03f);
     const float pulse = 0.5f + 0.5f * std::sin(float(_frames) * 0.1f);
     // A dark edge each side of the bright band.

@@ -326,6 +326,20 @@ Rect FocusNavigator::worldRectOf(const Node* node) {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
+Rect FocusNavigator::worldRectOfShown(const Node* node) {
+    if (!node || !node->isVisible()) return Rect::ZERO;
+    if (node->getChildren().empty()) return worldRectOf(node);
+    Rect box;
+    bool any = false;
+    for (const Node* child : node->getChildren()) {
+        const Rect r = worldRectOfShown(child);
+        if (r.size.width <= 0.f || r.size.height <= 0.f) continue;
+        box = any ? box.unionWithRect(r) : r;
+        any = true;
+    }
+    return any ? box : Rect::ZERO;
+}
+
 void FocusNavigator::reset() {
     _sources.clear();
     _modals.clear();

@@ -66,6 +66,10 @@ public:
     // The node's content rectangle in GL points (the box around its corners
     // when it is rotated). A node of no size takes the box of its children.
     static Rect worldRectOf(const Node* node);
+    // The box around everything the node shows: the visible nodes at the
+    // ends of its tree (pictures and texts), wherever they reach; the
+    // containers between only hold them.
+    static Rect worldRectOfShown(const Node* node);
 
     // Forgets sources, modal layers, focus and press (tests).
     void reset();

@@ -345,7 +345,7 @@ void TableView::scrollToCell(int idx) {
     // What the cell shows may sit off its middle (a margin on one side):
     // centre that instead.
     if (TableViewCell* cell = cellAtIndex(idx)) {
-        const Rect shown = FocusNavigator::worldRectOf(cell);
+        const Rect shown = FocusNavigator::worldRectOfShown(cell);
         const float unit = convertToWorldSpace(Vec2(1.f, 0.f)).x - convertToWorldSpace(Vec2(0.f, 0.f)).x;
         const float middle = convertToWorldSpace(Vec2(getContentSize().width * 0.5f, 0.f)).x;
         if (shown.size.width > 0.f && unit > 0.f) target = _offset + (middle - shown.getMidX()) / unit;
@@ -376,7 +376,7 @@ void TableView::collectFocusTargets(std::vector<FocusTarget>& out) {
         FocusTarget target;
         // Keyed by index: cells are re-used for other indices as the row moves.
         target.key = reinterpret_cast<const void*>(intptr_t(cell->getIdx()) + 1);
-        target.rect = FocusNavigator::worldRectOf(cell);
+        target.rect = FocusNavigator::worldRectOfShown(cell);
         if (target.rect.size.width <= 0.f) continue;
         const float d = std::fabs(target.rect.getMidX() - middle);
         if (out.size() == first || d < nearest) {
