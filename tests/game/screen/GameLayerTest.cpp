@@ -28,6 +28,7 @@
 #include "game/riders/BikeBase.h"
 #include "game/selection/SelectionsQuorvelCategoryWrapper.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/world/EnterTerrainSectionData.h"
 #include "game/world/GameObject.h"
 #include "game/world/parallax/InfiniteParallaxLayer.h"
@@ -353,6 +354,27 @@ TEST_F(GameLayerTest, PausingTwiceOpensOnePauseDialogAndResumeRacesOn) {
     EXPECT_EQ(screen->getRaceState(), GameLayer::kRacing);
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_GT(screen->getRaceTime(), time);
+}
+
+TEST_F(GameLayerTest, BackKeyPausesTheRaceAndTheArrowKeysAreItsControlsUntilThen) {
+    useFlatLevel(3);
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    eng::FocusNavigator* nav = eng::FocusNavigator::getInstance();
+    EXPECT_FALSE(nav->keysDriveMenus()) << "a running race takes the keys";
+    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+    events->dispatchKeyReleased(eng::KeyCode::KEY_ENTER);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kRacing) << "only the back key pauses";
+    events->dispatchKeyReleased(eng::KeyCode::KEY_BACK);
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kPaused);
+    ASSERT_NE(screen->getPauseLayer(), nullptr);
+    EXPECT_TRUE(nav->keysDriveMenus()) << "the pause dialog is a menu";
+    for (int i = 0; i < 70; ++i) frame();
+    events->dispatchKeyReleased(eng::KeyCode::KEY_BACK);  // the dialog's: resume
+    for (int i = 0; i < 70; ++i) frame();
+    EXPECT_EQ(screen->getRaceState(), GameLayer::kRacing);
+    EXPECT_EQ(childrenTagged(screen, GameLayer::TAG_PAUSE_DIALOG), 0);
+    EXPECT_FALSE(nav->keysDriveMenus());
 }
 
 TEST_F(GameLayerTest, EnterBackgroundPausesARunningRaceButNotAFinishedOne) {
