@@ -289,7 +289,8 @@ void FocusNavigator::showHighlight() {
 }
 
 bool FocusNavigator::getHighlightRect(Rect& rect) {
-    if (!_highlightVisible) return false;
+    // In a race the keys ride: no menu to show a focus in.
+    if (!_highlightVisible || !keysDriveMenus()) return false;
     FocusSource* source = nullptr;
     FocusTarget target;
     if (!getFocus(source, target)) return false;

@@ -60,7 +60,7 @@ public:
     // The focused target now, choosing one when the focus is not on a target
     // that can be focused. False when nothing can be.
     bool getFocus(FocusSource*& source, FocusTarget& target);
-    // Where the highlight is drawn, while it is shown.
+    // Where the highlight is drawn, while it is shown and the keys drive menus.
     bool getHighlightRect(Rect& rect);
 
     // The node's content rectangle in GL points (the box around its corners

@@ -192,12 +192,17 @@ TEST_F(FocusNavigatorTest, AnOpenModalLayerOwnsTheFocusAndGivesItBackWhenItClose
 }
 
 TEST_F(FocusNavigatorTest, KeysAreTheGameControlsOnlyWhileADirectControlLayerRunsUncovered) {
+    menu(scene, {{"PAUSE", {900.f, 40.f}}});
+    nav()->setHighlightVisible(true);
+    eng::Rect box;
     EXPECT_TRUE(nav()->keysDriveMenus());
+    EXPECT_TRUE(nav()->getHighlightRect(box));
     eng::Layer* race = eng::Layer::create();
     nav()->addDirectControl(race);
     EXPECT_TRUE(nav()->keysDriveMenus()) << "not on stage yet";
     scene->addChild(race);
     EXPECT_FALSE(nav()->keysDriveMenus());
+    EXPECT_FALSE(nav()->getHighlightRect(box)) << "no highlight over a race";
     ModalLayer* pause = ModalLayer::create();
     race->addChild(pause);
     EXPECT_TRUE(nav()->keysDriveMenus());
