@@ -296,7 +296,10 @@ void TableView::onTouchCancelled(Touch* touch, Event*) {
     if (_touchedCell && _delegate) _delegate->tableCellUnhighlight(this, _touchedCell);
     endTouch();
     _velocity = 0.f;
-    _state = outOfBounds() ? State::Bouncing : State::Idle;
+    if (outOfBounds())
+        _state = State::Bouncing;
+    else
+        settle();
 }
 
 void TableView::update(float dt) {
@@ -316,7 +319,10 @@ void TableView::update(float dt) {
         if (!finite(_velocity)) _velocity = 0.f;
         if (std::fabs(_velocity) < kMinSpeed) {
             _velocity = 0.f;
-            _state = out ? State::Bouncing : State::Idle;
+            if (out)
+                _state = State::Bouncing;
+            else
+                settle();
             return;
         }
         applyOffset(_offset + _velocity * dt);
@@ -327,14 +333,48 @@ void TableView::update(float dt) {
         float target = _state == State::Seeking ? _seekOffset : nearestBound();
         float gap = target - _offset;
         if (std::fabs(gap) <= kBounceDone) {
+            const bool bounced = _state == State::Bouncing;
             _state = State::Idle;
             applyOffset(target);
+            // Back from beyond an end: still settle on a card.
+            if (bounced) settle();
             return;
         }
         applyOffset(_offset + gap * std::min(1.f, dt * kBounceRate));
         return;
     }
     }
+}
+
+void TableView::setSnapRange(int first, int last) {
+    _snapFirst = first;
+    _snapLast = last;
+}
+
+int TableView::nearestSnapCell() const {
+    const int first = std::max(0, _snapFirst), last = std::min(_cellCount - 1, _snapLast);
+    if (_snapFirst < 0 || first > last) return -1;
+    const float middle = getContentSize().width * 0.5f - _offset;
+    int best = first;
+    float bestGap = 0.f;
+    for (int i = first; i <= last; ++i) {
+        const float mid = (_positions[std::size_t(i)] + _positions[std::size_t(i) + 1]) * 0.5f;
+        const float gap = std::fabs(mid - middle);
+        if (i == first || gap < bestGap) {
+            best = i;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+void TableView::settle() {
+    _state = State::Idle;
+    const int idx = nearestSnapCell();
+    if (idx < 0) return;
+    scrollToCell(idx);
+    // Already there: nothing to glide.
+    if (_state == State::Seeking && std::fabs(_seekOffset - _offset) <= kBounceDone) _state = State::Idle;
 }
 
 void TableView::scrollToCell(int idx) {

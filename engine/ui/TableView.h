@@ -77,6 +77,13 @@ public:
     // Glides until the cell is in the middle of the view (as far as the
     // ends allow).
     void scrollToCell(int idx);
+    // When the row comes to rest after a drag or a fling, it glides on to
+    // centre the nearest cell of [first, last] (a carousel settling on a
+    // card). first > last or negative: no snapping (the default).
+    void setSnapRange(int first, int last);
+    // The cell of the snap range whose middle is nearest the view's; -1
+    // without a range.
+    int nearestSnapCell() const;
     std::size_t liveCellCount() const { return _cellsUsed.size(); }
     std::size_t freeCellCount() const { return _cellsFreed.size(); }
 
@@ -114,6 +121,8 @@ private:
     bool outOfBounds() const;
     float nearestBound() const;
     void endTouch();
+    // Idle, or the glide to the nearest card when snapping.
+    void settle();
     bool isShown() const;
     TableViewCell* cellForFocusKey(const void* key) const;
 
@@ -127,6 +136,7 @@ private:
     std::vector<RefPtr<TableViewCell>> _cellsFreed;
     RefPtr<TableViewCell> _dequeued;  // kept alive until placed
     int _cellCount = 0;
+    int _snapFirst = -1, _snapLast = -1;
 
     float _offset = 0.f;
     State _state = State::Idle;

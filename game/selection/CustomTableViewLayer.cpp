@@ -1,5 +1,6 @@
 #include "game/selection/CustomTableViewLayer.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/actions/DelayTime.h"
@@ -18,6 +19,8 @@
 namespace {
 // Card pictures and the panel are drawn 517 units wide.
 constexpr float kPictureWidth = 517.f;
+constexpr float kPanelHeight = 388.f;  // the underlay picture is 517 x 388
+constexpr float kTextShare = 0.9f;     // of the card's width, at most, for a text
 constexpr const char* kFont = "Helvetica";
 constexpr const char* kUnderlay = "images/selection/underlay.png";
 constexpr const char* kLock = "images/buttons/lock.png";
@@ -49,10 +52,20 @@ void CustomTableViewLayer::createRoundedUnderlay(unsigned char opacity, bool /*r
     addChild(panel);
 }
 
+void CustomTableViewLayer::fitInside(eng::Label* label, float width) {
+    if (!label) return;
+    // Narrow cards (4:3) take a smaller font rather than text past the edge;
+    // a thin rim keeps it readable over the picture.
+    const float wide = label->getContentSize().width;
+    if (width > 0.f && wide > width) label->setSystemFontSize(label->getSystemFontSize() * width / wide);
+    label->enableOutline(label->getSystemFontSize() * 0.05f);
+}
+
 void CustomTableViewLayer::addInfoLabel(const std::string& text, float x, float y) {
     const float h = getContentSize().height;
     eng::Label* label = eng::Label::createWithSystemFont(text, kFont, 0.12f * 0.6f * h);
     if (!label) return;
+    fitInside(label, getContentSize().width * kTextShare);
     label->setPosition(x, y);
     addChild(label, 0, kTagInfoLabel);
 }
@@ -123,10 +136,15 @@ bool CustomTableViewLayer::init(CustomTableViewData* data, const eng::Size& size
     }
 
     if (eng::Label* title = eng::Label::createWithSystemFont(data->getTitle(), kFont, 0.1f * h)) {
+        fitInside(title, w * kTextShare);
         title->setAnchorPoint(eng::Vec2(0.f, 0.f));
         const float titleWidth = title->getContentSize().width * title->getScale();
-        title->setPosition(w * 0.5f - titleWidth * 0.5f,
-                           h * 0.5f + pictureHeight * pictureScale * 0.5f);
+        const float titleHeight = title->getContentSize().height * title->getScale();
+        // Just above the picture, but never above the panel's top edge.
+        const float panelTop = h * 0.5f + w / kPictureWidth * kPanelHeight * 0.5f;
+        const float y = std::min(h * 0.5f + pictureHeight * pictureScale * 0.5f,
+                                 panelTop - titleHeight - h * 0.02f);
+        title->setPosition(w * 0.5f - titleWidth * 0.5f, y);
         addChild(title, 0, kTagTitle);
     }
     return true;

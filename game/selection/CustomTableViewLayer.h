@@ -7,6 +7,7 @@
 class CustomTableViewData;
 
 namespace eng {
+class Label;
 class Sprite;
 }
 
@@ -45,6 +46,7 @@ protected:
 
 private:
     void addInfoLabel(const std::string& text, float x, float y);
+    static void fitInside(eng::Label* label, float width);
 
     int _idx = -1;
     std::string _key;

@@ -1,5 +1,7 @@
 #include "game/selection/SelectionScrollView.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/TexParams.h"
@@ -68,17 +70,26 @@ bool SelectionScrollView::init(std::string listFile) {
         }
     }
 
-    _cellWidth = 0.54f * win.width;
+    // The row keeps to the right of the showroom ride (which the world's
+    // camera holds at a quarter of the width): the ride stays in clear view
+    // and the card in the middle of the row is the one chosen.
+    const float rowLeft = showroomWidth(win);
+    const float rowWidth = win.width - rowLeft;
+    _cellWidth = std::min(0.54f * win.width, 0.8f * rowWidth);
     _cellHeight = 0.64f * win.height;
     _cellInset = 0.15f * win.height;
+    _spacerWidth = std::max(0.f, (rowWidth - _cellWidth + _cellInset) * 0.5f);
 
-    eng::TableView* table = eng::TableView::create(this, eng::Size(win.width, _cellHeight));
+    eng::TableView* table = eng::TableView::create(this, eng::Size(rowWidth, _cellHeight));
     table->setDirection(eng::TableView::Direction::Horizontal);
-    table->setPosition(0.f, 0.5f * win.height - 0.45f * _cellHeight);
+    table->setPosition(rowLeft, 0.5f * win.height - 0.45f * _cellHeight);
     table->setDelegate(this);
     table->setTag(kTableTag);
     addChild(table);
     table->reloadData();
+    // The row settles with a card in the middle, never between two.
+    table->setSnapRange(1, int(_items.size()));
+    scrollViewDidScroll(table);
 
     createButtons();
     return true;
@@ -92,7 +103,19 @@ void SelectionScrollView::initLock(CustomTableViewData* data, int index, Json::V
     if (data) data->setLocked(index != 0);
 }
 
-void SelectionScrollView::scrollViewDidScroll(eng::TableView* /*table*/) {}
+float SelectionScrollView::showroomWidth(const eng::Size& win) {
+    return std::min(win.width * 0.25f + win.height * 0.2f, win.width * 0.45f);
+}
+
+void SelectionScrollView::scrollViewDidScroll(eng::TableView* table) {
+    if (!table || !table->getContainer()) return;
+    // A card more than half past the row's left edge is put away: it would
+    // stand over the showroom ride.
+    const float offset = table->getContentOffset();
+    const float cardWidth = std::max(0.f, _cellWidth - _cellInset);
+    for (eng::Node* cell : table->getContainer()->getChildren())
+        cell->setVisible(cell->getPositionX() + offset + cardWidth * 0.5f >= 0.f);
+}
 
 void SelectionScrollView::scrollViewDidZoom(eng::TableView* /*table*/) {}
 
@@ -114,8 +137,7 @@ int SelectionScrollView::numberOfCellsInTableView(eng::TableView* /*table*/) {
 }
 
 eng::Size SelectionScrollView::tableCellSizeForIndex(eng::TableView* /*table*/, int idx) {
-    if (idx <= 0 || idx > int(_items.size()))
-        return eng::Size(eng::Director::getInstance()->getWinSize().width * 0.25f, _cellHeight);
+    if (idx <= 0 || idx > int(_items.size())) return eng::Size(_spacerWidth, _cellHeight);
     return eng::Size(_cellWidth, _cellHeight);
 }
 

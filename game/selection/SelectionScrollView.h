@@ -35,7 +35,11 @@ public:
     void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell) override;
     // Decides the item's locked flag; here every item but the first is locked.
     virtual void initLock(CustomTableViewData* data, int index, Json::Value item);
+    // Hides the cards that slid left over the showroom ride.
     void scrollViewDidScroll(eng::TableView* table) override;
+    // Width at the left kept clear for the showroom ride; the row of cards
+    // fills the rest of the window.
+    static float showroomWidth(const eng::Size& win);
     void scrollViewDidZoom(eng::TableView* table) override;
     // A card was touched; here it is redrawn.
     virtual void tableCellTouched(eng::TableView* table, eng::TableViewCell* cell,
@@ -66,6 +70,7 @@ protected:
     float _cellWidth = 0.f;
     float _cellHeight = 0.f;
     float _cellInset = 0.f;
+    float _spacerWidth = 0.f;
 
 private:
     eng::Node* _buttonMenu = nullptr;  // child

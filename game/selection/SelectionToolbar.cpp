@@ -1,5 +1,6 @@
 #include "game/selection/SelectionToolbar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
@@ -40,6 +41,7 @@ constexpr uint8_t kBackgroundOpacity = 8;
 constexpr float kTitleFontDivisor = 14.2f;
 constexpr float kTitleTopMargin = 0.03125f;
 constexpr float kLabelGap = 0.0088028172f;
+constexpr float kCornerMargin = 0.02f;  // of the height, around the settings button
 
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
 
@@ -142,7 +144,12 @@ bool SelectionToolbar::init(std::string title, bool withSettings, bool withBackg
                    : nullptr;
         if (settings) {
             settings->setScale(s);
-            settings->setPosition(s * soundW, 0.f);
+            // In the top left corner: on the right it stood over the sun of
+            // the backdrop on narrow screens.
+            const float settingsW = widthOf(settings);
+            const float menuX = W - (soundW + musicW) * s;
+            settings->setPosition(H * kCornerMargin + s * settingsW * 0.5f - menuX, 0.f);
+            statusShift = s * settingsW + H * kCornerMargin;
             menu->addItem(settings);
         } else {
             eng::log("toolbar: %s missing, no settings button", kSettings);
@@ -152,18 +159,36 @@ bool SelectionToolbar::init(std::string title, bool withSettings, bool withBackg
     menu->setPosition(W - (soundW + musicW) * s, y0);
     addChild(menu);
 
-    if (eng::Label* label =
-            eng::Label::createWithSystemFont(title, "Helvetica", H / kTitleFontDivisor)) {
-        label->setAnchorPoint(eng::Vec2(0.f, 0.f));
-        const eng::Size size = label->getContentSize();
-        label->setPosition(W * 0.5f - size.width * 0.5f, H - (size.height + H * kTitleTopMargin));
-        addChild(label);
-    }
-
     if (toolType != TOOL_COINS)
         createStarsStatusUI(title, fontSize, y0, s);
     else
         createScoreStatusUI(title, fontSize, y0, s);
+
+    if (eng::Label* label =
+            eng::Label::createWithSystemFont(title, "Helvetica", H / kTitleFontDivisor)) {
+        label->setAnchorPoint(eng::Vec2(0.f, 0.f));
+        // Centred, but clear of the read-out on the left (room for six
+        // digits) and of the right edge: on narrow screens it moves right and,
+        // if need be, gets smaller.
+        float readoutRight = 0.f;
+        if (eng::Node* status = getChildByTag(kStatusMenuTag)) {
+            eng::Label* digits = eng::Label::createWithSystemFont("000000", "Helvetica", fontSize);
+            eng::Node* icon = status->getChildByTag(kStatusIconTag);
+            readoutRight = status->getPositionX() + itemScale * widthOf(icon) * 0.5f + W * kLabelGap +
+                           (digits ? digits->getContentSize().width : 0.f);
+        }
+        const float margin = H * kCornerMargin;
+        const float room = W - margin - (readoutRight + margin);
+        float width = label->getContentSize().width;
+        if (room > 0.f && width > room) {
+            label->setSystemFontSize(label->getSystemFontSize() * room / width);
+            width = label->getContentSize().width;
+        }
+        const eng::Size size = label->getContentSize();
+        const float x = std::max(W * 0.5f - width * 0.5f, readoutRight + margin);
+        label->setPosition(x, H - (size.height + H * kTitleTopMargin));
+        addChild(label);
+    }
 
     if (sound) sound->setVisible(false);
     if (music) music->setVisible(false);
@@ -204,7 +229,7 @@ void SelectionToolbar::createStatusUI(const std::string& iconFile, float fontSiz
         status->addChild(item, 0, kStatusLabelTag);
     }
     addChild(status, 0, kStatusMenuTag);
-    status->setPosition(scale * widthOf(icon), y);
+    status->setPosition(scale * widthOf(icon) + statusShift, y);
     doCoinsUI(nullptr);
 }
 

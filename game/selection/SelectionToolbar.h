@@ -51,6 +51,8 @@ protected:
     float itemScale = 1.f;
     float statusFontSize = 18.f;
     TOOL_TYPE toolType = TOOL_COINS;
+    // How far the status read-out moves right to clear the settings button.
+    float statusShift = 0.f;
 
 private:
     void createStatusUI(const std::string& iconFile, float fontSize, float y, float scale);

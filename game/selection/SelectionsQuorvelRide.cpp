@@ -12,6 +12,8 @@
 #include "game/selection/SelectionsQuorvelCategoryWrapper.h"
 
 SelectionsQuorvelRide::SelectionsQuorvelRide() {
+    // A way back a player can see, beside the rate button, like the terrain screen's.
+    _showBackButton = true;
     eng::NotificationCenter::getInstance()->addObserver(
         this, CustomTableViewLayer::kNotificationRateForFreeBike,
         [this](eng::Ref* sender) { afterSpecialOfferDONE(sender); });
@@ -51,8 +53,12 @@ void SelectionsQuorvelRide::afterSpecialOfferDONE(eng::Ref* sender) {
     CommonSettings::getInstance()->vibrateIfOn();
 }
 
-void SelectionsQuorvelRide::onBackKey() {
+void SelectionsQuorvelRide::menuBackCallback(eng::Ref* /*sender*/) {
+    if (selectionInProgress) return;
+    selectionInProgress = true;
     // The engine's run-with-scene swaps the running scene the same way.
     if (eng::Scene* landing = LandingLayer::scene(false))
         eng::Director::getInstance()->replaceScene(landing);
 }
+
+void SelectionsQuorvelRide::onBackKey() { menuBackCallback(nullptr); }

@@ -233,6 +233,46 @@ TEST_F(TableViewTest, FlingCoastsThenStopsInsideTheEnds) {
     EXPECT_NEAR(table->getContentOffset(), held, 1.f);
 }
 
+TEST_F(TableViewTest, SnappingSettlesOnTheNearestCardAfterAFlingOrADrag) {
+    source.widths.assign(40, 100.f);
+    table->reloadData();
+    table->setSnapRange(1, 38);
+    // The middle of the view lies over cell idx at offset 150 - (idx*100 + 50).
+    auto centredOffset = [](int idx) { return 100.f - 100.f * float(idx); };
+    struct Case {
+        const char* name;
+        float from, to;
+        int steps;
+        bool holdBeforeLifting;
+    };
+    const Case cases[] = {
+        {"fling", 250.f, 100.f, 5, false},
+        {"slow drag, held", 100.f, 170.f, 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->setContentOffset(-1530.f);
+        down(c.from);
+        for (int i = 1; i <= c.steps; ++i) {
+            frames(1);
+            move(c.from + (c.to - c.from) * float(i) / float(c.steps));
+        }
+        if (c.holdBeforeLifting) frames(20);
+        up(c.to);
+        settle();
+        const int idx = table->nearestSnapCell();
+        EXPECT_NEAR(table->getContentOffset(), centredOffset(idx), 1.f) << "stopped between two cells";
+        frames(30);
+        EXPECT_NEAR(table->getContentOffset(), centredOffset(idx), 1.f);
+    }
+    // Beyond the start it springs back and still lands on the first card of the range.
+    table->setContentOffset(0.f);
+    drag(100.f, 220.f, 6);
+    settle();
+    EXPECT_EQ(table->nearestSnapCell(), 1);
+    EXPECT_NEAR(table->getContentOffset(), centredOffset(1), 1.f);
+}
+
 TEST_F(TableViewTest, BouncesBackAtBothEnds) {
     struct Case {
         float start, from, to, end;

@@ -392,7 +392,7 @@ TEST_F(ChooseTest, BackKeyLeadsOneScreenBackUnlessADialogIsOpen) {
     SelectionsQuorvelRideWrapper* rides = running<SelectionsQuorvelRideWrapper>();
     ASSERT_NE(rides, nullptr) << "terrain screen -> ride screen";
     ASSERT_NE(rides->getScreen(), nullptr);
-    EXPECT_EQ(rides->getScreen()->getButtonMenu()->getChildren().size(), 1u) << "the rate button only";
+    EXPECT_EQ(rides->getScreen()->getButtonMenu()->getChildren().size(), 2u) << "back and rate buttons";
     backKey();
     frames(2);
     EXPECT_NE(running<LandingLayer>(), nullptr) << "ride screen -> landing screen";
@@ -431,11 +431,12 @@ TEST_F(ChooseTest, KeysMoveAlongTheCardsAndPressOneAsATapWould) {
     eng::FocusNavigator* nav = eng::FocusNavigator::getInstance();
     nav->setHighlightVisible(true);
     nav->move(eng::FocusNavigator::Direction::Right);
-    frames(60);  // the row glides the yellow card to the middle
-    eng::TableViewCell* yellow = rides->getTableView()->cellAtIndex(kYellowCell);
+    frames(60);  // the row glides the yellow card to the middle (of the row)
+    eng::TableView* row = rides->getTableView();
+    eng::TableViewCell* yellow = row->cellAtIndex(kYellowCell);
     ASSERT_NE(yellow, nullptr);
     const eng::Rect box = eng::FocusNavigator::worldRectOf(yellow);
-    EXPECT_NEAR(box.getMidX(), 480.f, 20.f);
+    EXPECT_NEAR(box.getMidX(), row->getPositionX() + row->getViewSize().width * 0.5f, 20.f);
     const int clicks = audio->effectPlayCount("sounds/click.mp3");
     nav->pressBegan();
     nav->pressEnded();

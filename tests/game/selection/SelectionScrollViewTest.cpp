@@ -99,17 +99,25 @@ TEST_F(SelectionScrollViewTest, ReadsTheListIntoRecordsCellsAndSizes) {
     eng::TableView* t = table();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(view->numberOfCellsInTableView(t), 5);
-    EXPECT_FLOAT_EQ(view->tableCellSizeForIndex(t, 0).width, 240.f);
-    EXPECT_FLOAT_EQ(view->tableCellSizeForIndex(t, 4).width, 240.f);
-    EXPECT_FLOAT_EQ(view->tableCellSizeForIndex(t, 2).width, 0.54f * 960.f);
+    // The row stands right of the showroom ride (a quarter of the width and
+    // a bit): cards as wide as the design has them where the row allows, and
+    // spacers that let the first and last card reach its middle.
+    const float rowLeft = 960.f * 0.25f + 540.f * 0.2f;
+    const float rowWidth = 960.f - rowLeft;
+    const float cellWidth = std::min(0.54f * 960.f, 0.8f * rowWidth);
+    const float cardWidth = cellWidth - 0.15f * 540.f;
+    EXPECT_FLOAT_EQ(t->getPositionX(), rowLeft);
+    EXPECT_FLOAT_EQ(t->getViewSize().width, rowWidth);
+    EXPECT_FLOAT_EQ(view->tableCellSizeForIndex(t, 2).width, cellWidth);
     EXPECT_FLOAT_EQ(view->tableCellSizeForIndex(t, 2).height, 0.64f * 540.f);
+    EXPECT_NEAR(view->tableCellSizeForIndex(t, 0).width + cardWidth * 0.5f, rowWidth * 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(view->tableCellSizeForIndex(t, 4).width, view->tableCellSizeForIndex(t, 0).width);
     EXPECT_FLOAT_EQ(t->getPositionY(), 270.f - 0.45f * 0.64f * 540.f);
-    EXPECT_FLOAT_EQ(t->getViewSize().width, 960.f);
 
     // Spacers are empty; cards are inset.
     EXPECT_TRUE(t->cellAtIndex(0)->getChildren().empty());
     ASSERT_NE(card(0), nullptr);
-    EXPECT_FLOAT_EQ(card(0)->getContentSize().width, 0.54f * 960.f - 0.15f * 540.f);
+    EXPECT_FLOAT_EQ(card(0)->getContentSize().width, cardWidth);
     EXPECT_EQ(card(0)->getIdx(), 1);
     EXPECT_EQ(card(0)->getKey(), "g");
 }
