@@ -154,8 +154,13 @@ TEST_F(SelectionScrollViewTest, CardsShowEachState) {
     const float h = ride->getContentSize().height;
     const float w = ride->getContentSize().width;
     EXPECT_FLOAT_EQ(title->getSystemFontSize(), 0.1f * h);
-    // Centred just above the 300-unit picture scaled to the card.
-    EXPECT_FLOAT_EQ(title->getPositionY(), h * 0.5f + 300.f * (w / 517.f) * 0.5f);
+    // Centred just above the 300-unit picture scaled to the card, but inside
+    // the 388-unit panel.
+    const float panelTop = h * 0.5f + 388.f * (w / 517.f) * 0.5f;
+    EXPECT_FLOAT_EQ(title->getPositionY(),
+                    std::min(h * 0.5f + 300.f * (w / 517.f) * 0.5f,
+                             panelTop - title->getContentSize().height - 0.02f * h));
+    EXPECT_LE(title->getPositionY() + title->getContentSize().height, panelTop);
     EXPECT_NEAR(title->getPositionX() + title->getContentSize().width * 0.5f, w * 0.5f, 0.01f);
 
     // Locked special offer: rate button and hint, not its price.
@@ -214,20 +219,23 @@ TEST_F(SelectionScrollViewTest, CardsShowEachState) {
 TEST_F(SelectionScrollViewTest, TouchingACardClicksAndRedrawsItSpacersDoNothing) {
     open(kList);
     const float y = table()->getPositionY() + 0.2f * view->getCellHeight();
-    tapAt(eng::Vec2(100.f, y));  // the left spacer
+    // The row starts right of the showroom ride, with the left spacer.
+    const float spacer = table()->getPositionX() + 0.5f * view->tableCellSizeForIndex(table(), 0).width;
+    tapAt(eng::Vec2(spacer, y));
     EXPECT_TRUE(view->touched.empty());
     EXPECT_EQ(clickPlays(), 0);
 
     // The card redraws with the record's current state.
+    const float firstCard = 600.f;
     view->getItems()[0]->setLocked(true);
-    tapAt(eng::Vec2(400.f, y));
+    tapAt(eng::Vec2(firstCard, y));
     EXPECT_EQ(view->touched, (std::vector<std::string>{"g"}));
     EXPECT_EQ(clickPlays(), 1);
     EXPECT_EQ(info(card(0)), "TO UNLOCK: 0 COINS");
 
     // The right spacer, with the row scrolled to its end.
     table()->setContentOffset(table()->minContentOffset());
-    tapAt(eng::Vec2(900.f, y));
+    tapAt(eng::Vec2(950.f, y));
     EXPECT_EQ(view->touched.size(), 1u);
     view->tableCellTouched(table(), table()->cellAtIndex(4));
     EXPECT_EQ(view->touched.size(), 1u);
@@ -236,7 +244,7 @@ TEST_F(SelectionScrollViewTest, TouchingACardClicksAndRedrawsItSpacersDoNothing)
     // Effects switched off: the card still answers, silently.
     eng::SettingsStore::getInstance()->setBoolForKey("fx", false);
     table()->setContentOffset(0.f);
-    tapAt(eng::Vec2(400.f, y));
+    tapAt(eng::Vec2(firstCard, y));
     EXPECT_EQ(view->touched.size(), 2u);
     EXPECT_EQ(clickPlays(), 1);
 }
