@@ -219,6 +219,7 @@ void GLRenderBackend::bindTexture(Texture2D* tex) {
     if (name == 0) glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     if (pixelsStale) {
+        countTextureUpload();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex->getPixelsWide(), tex->getPixelsHigh(), 0,
                      GL_RGBA, GL_UNSIGNED_BYTE, tex->getPixels().data());

@@ -62,6 +62,8 @@ public:
     virtual void onTextureDestroyed(Texture2D& texture);
 
 protected:
+    // A backend sent a texture's pixels to the GPU.
+    void countTextureUpload() { ++_frame.textureUploads; }
     virtual void onBeginFrame(const Size& viewSizePoints, const Color4F& clear) = 0;
     virtual void onDrawTriangles(Texture2D* tex, BlendFunc blend, const V2F_C4B_T2F* vertices,
                                  int vertexCount, const uint16_t* indices, int indexCount) = 0;

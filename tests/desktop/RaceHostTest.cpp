@@ -201,3 +201,40 @@ TEST_F(RaceHostTest, EachLaunchHasItsOwnRandomLevelsUnlessSeeded) {
     // Premade levels say so.
     EXPECT_NE(levelLine({"--terrain", "meadow", "--level", "0"}).find("seed=premade"), std::string::npos) << out;
 }
+
+TEST_F(RaceHostTest, OneSeedLevelAndInputGiveTheSameResultRunAfterRun) {
+    if (!haveRaceContent()) GTEST_SKIP() << "section scene files not there yet";
+    const std::string input = (dir / "input.txt").string();
+    std::FILE* f = std::fopen(input.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("0 key-down right\n150 key-down up\n200 key-up up\n320 key-down down\n"
+               "350 key-up down\n600 key-up right\n640 key-down right\n",
+               f);
+    std::fclose(f);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"generated level, player input",
+         {"--terrain", "forest", "--level", "30", "--seed", "5", "--input", input, "--frames", "2400"}},
+        {"premade level, autopilot", {"--terrain", "meadow", "--level", "2", "--seed", "7", "--autopilot"}},
+    };
+    for (const Case& c : cases) {
+        std::string first;
+        for (int i = 0; i < 3; ++i) {
+            std::vector<std::string> args = {"--headless", "--race", "--data-dir",
+                                             data() + std::to_string(i)};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            ASSERT_EQ(run(args), 0) << c.name << ": " << err;
+            const size_t at = out.find("race-result ");
+            ASSERT_NE(at, std::string::npos) << c.name << ": " << out;
+            const std::string line = out.substr(at, out.find('\n', at) - at);
+            // A race long enough for contacts, pickups and section loads to matter.
+            ASSERT_GT(std::stoi(raceResult(line)["frames"]), 300) << c.name << ": " << line;
+            if (i == 0)
+                first = line;
+            else
+                EXPECT_EQ(line, first) << c.name << ", run " << i + 1;
+        }
+    }
+}
