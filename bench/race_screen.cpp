@@ -47,6 +47,7 @@ constexpr const char* kTerrain = "meadow";
 constexpr int kLevelIndex = 2;
 constexpr uint32_t kLaunchSeed = 7;
 constexpr int kFrames = 3000;
+constexpr int kGLFrames = 900;
 constexpr int kResyncFrames = 120;
 const eng::Size kWindow{1280.f, 720.f};
 
@@ -128,7 +129,7 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
     int sinceSync = 0;
 
     std::vector<double> frameUs;
-    frameUs.reserve(kFrames + 16);
+    frameUs.reserve(std::max(kFrames, kGLFrames) + 16);
     double raceUs = 0, bareUs = 0;
     uint64_t frames = 0, steadyFrames = 0, steadyAllocs = 0, framesAllocating = 0;
     uint64_t uploads = 0, drawCalls = 0;
@@ -224,7 +225,9 @@ void BM_RaceScreen(benchmark::State& state) {
     eng::GLRenderBackend backend;
     runRace(state, backend, true);
 }
-BENCHMARK(BM_RaceScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+// The GL frames run on a software renderer under a virtual display: fewer of them.
+BENCHMARK(BM_RaceScreen)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_RaceScreen)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(kGLFrames);
 
 }  // namespace
 

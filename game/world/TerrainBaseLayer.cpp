@@ -43,6 +43,9 @@ constexpr int kZoomRays = 5;
 constexpr float kZoomRayLength = 100000.0f;
 constexpr int kParticleZOrder = 10;
 constexpr int kFireworksParticles = 800;
+// Objects made per frame from a section loaded on demand; the hero reaches
+// them half a section later, hundreds of frames away.
+constexpr std::size_t kObjectsPerFrame = 8;
 
 // An int from a float that may be huge or not finite.
 int truncateToInt(double v) {
@@ -244,6 +247,33 @@ Json::Value TerrainBaseLayer::loadJsonWorldValue(std::string fileName) {
 
 void TerrainBaseLayer::processTerrainsObject(std::string fileName, int index) {
     if (!world) return;
+    b2dJson json;
+    buildSectionBodies(fileName, index, json);
+    processB2dJson(json, index);
+}
+
+void TerrainBaseLayer::loadSectionSpread(const std::string& fileName, int index) {
+    if (!world) return;
+    createPendingObjects(getPendingObjectCount());
+    _pendingJson = std::make_unique<b2dJson>();
+    buildSectionBodies(fileName, index, *_pendingJson);
+    _pendingImages.clear();
+    _pendingJson->getAllImages(_pendingImages);
+    _pendingNext = 0;
+}
+
+void TerrainBaseLayer::createPendingObjects(std::size_t count) {
+    while (count-- > 0 && _pendingNext < _pendingImages.size()) {
+        createGameObject(_pendingImages[_pendingNext++]);
+    }
+    if (_pendingJson && _pendingNext >= _pendingImages.size()) {
+        _pendingImages.clear();
+        _pendingNext = 0;
+        _pendingJson.reset();
+    }
+}
+
+void TerrainBaseLayer::buildSectionBodies(const std::string& fileName, int index, b2dJson& json) {
     const std::vector<Terrain::SectionInfo*>* infos =
         terrain ? &terrain->getSectionInfos() : nullptr;
     const int infoCount = infos ? static_cast<int>(infos->size()) : 0;
@@ -252,7 +282,6 @@ void TerrainBaseLayer::processTerrainsObject(std::string fileName, int index) {
                          ? (*infos)[static_cast<std::size_t>(index - 1)]->endX
                          : 0.0f;
 
-    b2dJson json;
     std::string error;
     readSection(fileName, index, error, json);
 
@@ -296,8 +325,6 @@ void TerrainBaseLayer::processTerrainsObject(std::string fileName, int index) {
         if (b == ownGround) continue;
         b->SetTransform(b2Vec2(b->GetPosition().x + dx, b->GetPosition().y), b->GetAngle());
     }
-
-    processB2dJson(json, index);
 }
 
 void TerrainBaseLayer::processTerrainsObjects(std::vector<std::string>& sceneFiles) {
@@ -346,7 +373,7 @@ void TerrainBaseLayer::createSectionOnDemand() {
     const Terrain::SectionInfo& current = *infos[static_cast<std::size_t>(c)];
     const float halfWay = current.startX + (current.endX - current.startX) * 0.5f;
     if (!(heroX > halfWay)) return;
-    processTerrainsObject(next < _sceneFiles.size() ? _sceneFiles[next] : std::string(), c + 1);
+    loadSectionSpread(next < _sceneFiles.size() ? _sceneFiles[next] : std::string(), c + 1);
 }
 
 void TerrainBaseLayer::onEnterNewTerrainSection(eng::Ref* sender) {
@@ -484,6 +511,8 @@ void TerrainBaseLayer::update(float dt) {
     }
     setPosition(x, win.height * 0.5f - s * f.y);
     if (terrain) terrain->setOffsetX(f.x);
+    // Objects of the section loaded last frame first: a new one flushes them.
+    createPendingObjects(kObjectsPerFrame);
     createSectionOnDemand();
 }
 
@@ -709,6 +738,9 @@ void TerrainBaseLayer::clear() {
     // find the world.
     removeAllChildrenWithCleanup(true);
     releaseObjectLists();
+    _pendingImages.clear();
+    _pendingNext = 0;
+    _pendingJson.reset();
     terrain = nullptr;
     hero = nullptr;
     if (world) {

@@ -104,6 +104,11 @@ public:
     void processTerrainsObjects(std::vector<std::string>& sceneFiles);
     void processB2dJson(b2dJson& json, int index);
     void createSectionOnDemand();
+    // Pictures of an on-demand section not yet made into objects (a few are
+    // made each frame, so that no frame runs long).
+    std::size_t getPendingObjectCount() const {
+        return _pendingImages.size() - _pendingNext;
+    }
     void onEnterNewTerrainSection(eng::Ref* sender);
 
     // --- game objects ---
@@ -177,6 +182,11 @@ private:
     template <class Call>
     void dispatchContact(std::vector<GameObject*>& list, b2Contact* contact, Call call);
     void finishDistanceFromLastFile(const std::string& fileName);
+    // Bodies now; the pictures' objects queued (see getPendingObjectCount).
+    void loadSectionSpread(const std::string& fileName, int index);
+    void createPendingObjects(std::size_t count);
+    // Reads, places and builds a section's bodies into `json`.
+    void buildSectionBodies(const std::string& fileName, int index, b2dJson& json);
     // Builds section `index` from its parsed scene when the level's files
     // are known, else reads the file.
     void readSection(const std::string& fileName, int index, std::string& errorMsg,
@@ -190,6 +200,11 @@ private:
     std::unique_ptr<SectionScenes> _scenes;
     // False for a section whose file has no entry sensor.
     std::vector<bool> _sectionHasSensor;
+    // The section whose objects are still being made, and its pictures.
+    std::unique_ptr<b2dJson> _pendingJson;
+    std::vector<b2dJsonImage*> _pendingImages;
+    std::size_t _pendingNext = 0;
+
     ObjectLists _objects;
     uint64_t _objectsVersion = ~uint64_t{0};
     // Lists are not rebuilt while a pass runs over them.

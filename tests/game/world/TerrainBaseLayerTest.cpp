@@ -197,6 +197,39 @@ TEST_F(TerrainBaseLayerTest, ObjectsFarBehindTheCurrentSectionAreRemoved) {
     EXPECT_EQ(layer->getHero(), hero);
 }
 
+TEST_F(TerrainBaseLayerTest, ASectionsObjectsAreMadeAFewAFrameAndAllBeforeTheNextSection) {
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 20; ++i)
+        pictures.push_back(imageOn("p" + std::to_string(i), "images/props/box.png", -1, 1.0f + i, 4.0f));
+    ASSERT_NE(makeLayer({sectionScene(40.0f), sectionScene(40.0f, true, {}, pictures),
+                         sectionScene(40.0f, true, {}, pictures)}),
+              nullptr);
+    StubHero* hero = addHero(20.1f, 3.0f);
+    layer->update(kFrame);
+    ASSERT_EQ(layer->getPendingObjectCount(), 20u);
+    int frames = 0;
+    while (layer->getPendingObjectCount() > 0 && frames < 20) {
+        const std::size_t before = layer->getPendingObjectCount();
+        layer->update(kFrame);
+        ++frames;
+        EXPECT_LT(layer->getPendingObjectCount(), before);
+        EXPECT_GE(layer->getPendingObjectCount() + 10, before);  // no frame makes them all
+    }
+    EXPECT_GE(frames, 2);
+    EXPECT_EQ(layer->madeImages.size(), 20u);
+
+    // The next section's go the same way.
+    enterSection(1);
+    hero->place(60.1f, 3.0f);
+    layer->update(kFrame);
+    ASSERT_EQ(layer->getPendingObjectCount(), 20u);
+    enterSection(2);
+    layer->update(kFrame);
+    EXPECT_EQ(layer->madeImages.size(), 20u + 8u);
+    while (layer->getPendingObjectCount() > 0) layer->update(kFrame);
+    EXPECT_EQ(layer->madeImages.size(), 40u);
+}
+
 TEST_F(TerrainBaseLayerTest, NextSectionIsMadeHalfWayAndShiftedToItsGround) {
     writePicture("images/obj/bridge_plank.png", 16, 8);
     writePicture("images/obj/ramp.png", 16, 16);
@@ -242,6 +275,12 @@ TEST_F(TerrainBaseLayerTest, NextSectionIsMadeHalfWayAndShiftedToItsGround) {
     hero->place(20.1f, 3.0f);
     layer->update(kFrame);
     ASSERT_TRUE(infos[1]->created);
+    // Bodies at once, the pictures' objects from the next frame on.
+    EXPECT_EQ(layer->getPendingObjectCount(), 2u);
+    EXPECT_EQ(layer->madeImages.size(), 3u);
+    layer->update(kFrame);
+    EXPECT_EQ(layer->getPendingObjectCount(), 0u);
+    EXPECT_EQ(layer->madeImages.size(), 5u);
 
     // Everything of section 1 moved 40 m along x.
     EXPECT_NE(bodyAt(45.0f, 1.0f), nullptr);
