@@ -262,19 +262,28 @@ void InputMapper::handlePadButton(const SDL_ControllerButtonEvent& button, bool 
         case SDL_CONTROLLER_BUTTON_BACK:
             if (down) backKey();
             break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            directionKey(_leftKeys, kPadDpad, down, false, Move::Left, kLeftKeyTouchId, 0.25f);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            directionKey(_rightKeys, kPadDpad, down, false, Move::Right, kRightKeyTouchId, 0.75f);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            directionKey(_upKeys, kPadDpad, down, false, Move::Up, -1, 0.f);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            directionKey(_downKeys, kPadDpad, down, false, Move::Down, -1, 0.f);
-            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: handleDpad(Move::Left, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: handleDpad(Move::Right, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: handleDpad(Move::Up, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: handleDpad(Move::Down, down); break;
         default: break;
+    }
+}
+
+// As the arrow keys; held in menus it repeats its move (dpadNavigation).
+void InputMapper::handleDpad(Move move, bool down) {
+    if (!down) {
+        if (_dpadMove == move) _dpadMove = Move::None;
+    } else if (menus()) {
+        _dpadMove = move;
+        _dpadRepeatAt = _time + kStickFirstRepeat;
+    }
+    switch (move) {
+        case Move::Left: directionKey(_leftKeys, kPadDpad, down, false, move, kLeftKeyTouchId, 0.25f); break;
+        case Move::Right: directionKey(_rightKeys, kPadDpad, down, false, move, kRightKeyTouchId, 0.75f); break;
+        case Move::Up: directionKey(_upKeys, kPadDpad, down, false, move, -1, 0.f); break;
+        case Move::Down: directionKey(_downKeys, kPadDpad, down, false, move, -1, 0.f); break;
+        case Move::None: break;
     }
 }
 
@@ -349,6 +358,12 @@ void InputMapper::holdTilt(unsigned& mask, unsigned bit, bool down) {
     mask = down ? (mask | bit) : (mask & ~bit);
 }
 
+void InputMapper::dpadNavigation() {
+    if (_dpadMove == Move::None || _time < _dpadRepeatAt) return;
+    _dpadRepeatAt = _time + kStickRepeat;
+    if (menus()) navigate(_dpadMove);
+}
+
 void InputMapper::letGoOfPad() {
     constexpr unsigned pad = kPadButton | kPadTrigger | kPadDpad;
     holdTouch(_leftKeys, pad, false, kLeftKeyTouchId, 0.25f);
@@ -361,6 +376,7 @@ void InputMapper::letGoOfPad() {
     }
     _stickX = _stickY = 0.f;
     _stickMove = Move::None;
+    _dpadMove = Move::None;
 }
 
 float InputMapper::currentTilt() const {
@@ -372,6 +388,7 @@ float InputMapper::currentTilt() const {
 void InputMapper::update() {
     _time += 1.0 / 60.0;
     stickNavigation();
+    dpadNavigation();
     float tilt = currentTilt();
     if (tilt == 0.f && _lastSentTilt == 0.f) return;
     eng::Acceleration sample;
@@ -414,6 +431,7 @@ void InputMapper::releaseEverything() {
     _leftKeys = _rightKeys = _upKeys = _downKeys = 0;
     _stickX = _stickY = 0.f;
     _stickMove = Move::None;
+    _dpadMove = Move::None;
     if (_menuPress) {
         _menuPress = 0;
         eng::FocusNavigator::getInstance()->cancelPress();

@@ -46,8 +46,8 @@ public:
     // A trigger holds its half past kTriggerOn and lets go below kTriggerOff.
     static constexpr float kTriggerOn = 0.5f, kTriggerOff = 0.3f;
     // In menus the stick moves the focus past kStickMove, once and then
-    // every kStickRepeat seconds after kStickFirstRepeat while held; it is
-    // back at rest below kStickRest.
+    // every kStickRepeat seconds after kStickFirstRepeat while held (so does
+    // a held d-pad); it is back at rest below kStickRest.
     static constexpr float kStickMove = 0.6f, kStickRest = 0.35f;
     static constexpr double kStickFirstRepeat = 0.4, kStickRepeat = 0.15;
 
@@ -92,6 +92,7 @@ private:
     void handleKey(const SDL_KeyboardEvent& key, bool down);
     void handlePadButton(const SDL_ControllerButtonEvent& button, bool down);
     void handlePadAxis(const SDL_ControllerAxisEvent& axis);
+    void handleDpad(Move move, bool down);
     // A direction key: moves the focus in menus, holds `race` in a race.
     void directionKey(unsigned& race, unsigned bit, bool down, bool repeat, Move move,
                       intptr_t touchId, float xShare);
@@ -99,6 +100,7 @@ private:
     void backKey();
     void navigate(Move move);
     void stickNavigation();
+    void dpadNavigation();
     bool menus() const;
     void sendTouch(TouchPhase phase, intptr_t hostId, float viewX, float viewY);
     void holdTouch(unsigned& mask, unsigned bit, bool down, intptr_t id, float xShare);
@@ -126,6 +128,8 @@ private:
     float _stickX = 0.f, _stickY = 0.f;
     Move _stickMove = Move::None;
     double _stickRepeatAt = 0.0;
+    Move _dpadMove = Move::None;  // held in menus
+    double _dpadRepeatAt = 0.0;
     float _heldTilt = 0.f;
     float _lastSentTilt = 0.f;
     double _time = 0.0;

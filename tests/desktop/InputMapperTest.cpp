@@ -404,6 +404,18 @@ TEST_F(InputMapperTest, GamepadDrivesTheMenusWithDpadStickAAndB) {
     mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false));
     mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
     EXPECT_EQ(focused(), "L");
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false));
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true));  // held: moves at once ...
+    EXPECT_EQ(focused(), "R");
+    nav()->move(eng::FocusNavigator::Direction::Left);
+    for (int i = 0; i < 20; ++i) mapper.update();
+    EXPECT_EQ(focused(), "L");
+    for (int i = 0; i < 10; ++i) mapper.update();  // ... and again after a while
+    EXPECT_EQ(focused(), "R");
+    mapper.handleEvent(padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false));
+    nav()->move(eng::FocusNavigator::Direction::Left);
+    for (int i = 0; i < 60; ++i) mapper.update();
+    EXPECT_EQ(focused(), "L") << "not once let go";
     // The stick moves once when pushed, then repeats while held.
     mapper.handleEvent(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.9f));
     mapper.update();

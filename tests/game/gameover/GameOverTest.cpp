@@ -20,6 +20,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "game/data/CommonSettings.h"
 #include "game/data/GameSettingsSingleton.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/dialogs/GameOver.h"
 #include "game/dialogs/RateAppDialog.h"
 #include "tests/support/HeadlessEngine.h"
@@ -282,6 +283,34 @@ TEST_F(GameOverTest, EachButtonSlidesOutThenPostsItsNotificationOnce) {
         centre->removeAllObservers(this);
         dialog->removeFromParent();
     }
+}
+
+TEST_F(GameOverTest, KeysStartOnTheNextStepAndTheBackKeyLeaves) {
+    eng::FocusNavigator* nav = eng::FocusNavigator::getInstance();
+    nav->setHighlightVisible(true);
+    for (bool finished : {true, false}) {
+        SCOPED_TRACE(finished ? "finish" : "fall");
+        GameOver* dialog = open(finished ? 3 : 0, finished);
+        ASSERT_NE(dialog, nullptr);
+        runWholeShow();
+        eng::FocusSource* source = nullptr;
+        eng::FocusTarget target;
+        ASSERT_TRUE(nav->getFocus(source, target));
+        EXPECT_EQ(static_cast<const _buttonInfo*>(target.key)->onTouchEndName,
+                  finished ? "nextGame" : "restartGame");
+        std::vector<std::string> posted;
+        eng::NotificationCenter* centre = eng::NotificationCenter::getInstance();
+        for (const char* name : {"restart game", "exit game", "go to next level"})
+            centre->addObserver(this, name, [&posted, name](eng::Ref*) { posted.push_back(name); });
+        eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+        events->dispatchKeyReleased(eng::KeyCode::KEY_BACK);
+        events->dispatchKeyReleased(eng::KeyCode::KEY_BACK);
+        frames(90);
+        EXPECT_EQ(posted, std::vector<std::string>{"exit game"});
+        centre->removeAllObservers(this);
+        dialog->removeFromParent();
+    }
+    nav->setHighlightVisible(false);
 }
 
 TEST_F(GameOverTest, LeavingDuringTheShowStopsIt) {
