@@ -421,8 +421,77 @@ def ramp():
     return s
 
 
+# ----------------------------------------------------------------- ground features
+
+MUD = dict(fill="#6b4a2b", light="#8a6540", dark="#4a301b")
+ICE = dict(fill="#bfe6f7", light="#f2fbff", dark="#86bcd6")
+
+
+def mud():
+    """A puddle of mud lying on the ground: its top edge is the ground line
+    (row 8 of 64), the rest sinks into the band."""
+    s = Svg(256, 64)
+    r = rng(31)
+    top = [(0, 10), (20, 7), (48, 9), (80, 6), (112, 9), (146, 6), (180, 8), (214, 6),
+           (240, 9), (256, 10)]
+    body = poly_d(top + [(256, 40), (0, 40)])
+    def blobs():
+        for _ in range(14):
+            x, y = r.uniform(10, 246), r.uniform(14, 34)
+            s.path(ellipse_d(x, y, r.uniform(6, 14), r.uniform(2, 4)), MUD["dark"])
+        for x in (34, 96, 160, 222):
+            s.path(ellipse_d(x, 12, 10, 2.5), MUD["light"])
+    s.shape(body, MUD["fill"], details=blobs, outline_px=OUT)
+    return s
+
+
+def ice_sheet():
+    """A slab of ice laid on the ground, 8 px of shine over a translucent body."""
+    s = Svg(256, 32)
+    slab = rrect_d(2, 4, 252, 20, 6)
+    def shine():
+        s.path(rect(0, 4, 256, 10), ICE["light"])
+        s.path(rect(0, 19, 256, 24), ICE["dark"])
+        for x0 in (20, 84, 150, 210):
+            s.line([(x0, 9), (x0 + 18, 9)], "#ffffff", 2.5)
+            s.line([(x0 + 26, 14), (x0 + 34, 12)], ICE["dark"], 1.5)
+    s.shape(slab, ICE["fill"], details=shine, outline_px=OUT - 0.5)
+    return s
+
+
+def log_end():
+    """A log lying across the track, seen end on: bark ring and year rings."""
+    s = Svg(96, 96)
+    def rings():
+        s.path(circle_d(48, 48, 34), WOOD["light"])
+        for radius in (26, 18, 10):
+            s.path(circle_d(48, 48, radius), "none", WOOD["line"], 2.0)
+        s.path(circle_d(48, 48, 3), WOOD["line"])
+        s.line([(48, 20), (52, 40)], WOOD["line"], 2.0)
+    s.shape(circle_d(48, 48, 44), "#5e3f22", details=rings, outline_px=OUT)
+    return s
+
+
+def pit_back():
+    """The far wall of a pit: dark earth with stones, tiled down into the dark."""
+    s = Svg(128, 128)
+    r = rng(57)
+    s.path(rect(0, 0, 128, 128), "#3b2a1e")
+    s.path(rect(0, 0, 128, 6), "#2c1f16")
+    for _ in range(16):
+        x, y = r.uniform(6, 122), r.uniform(10, 122)
+        s.path(ellipse_d(x, y, r.uniform(3, 8), r.uniform(2, 5)), "#4d3828", INK_SOFT, 1.2)
+    for y in (40, 84, 118):
+        s.path(rect(0, y, 128, y + 3), "#30221a")
+    return s
+
+
 def pictures():
-    out = [("images/obj/Crates/crate.png", crate_wood()),
+    out = [("images/obj/Mud/mud.png", mud()),
+           ("images/obj/Surfaces/ice.png", ice_sheet()),
+           ("images/obj/Logs/log.png", log_end()),
+           ("images/obj/pit_back.png", pit_back())]
+    out += [("images/obj/Crates/crate.png", crate_wood()),
            ("images/obj/Crates/crate_tnt.png", crate_tnt()),
            ("images/obj/Crates/crate_metal.png", crate_metal())]
     for pattern, fn in BLOCKS.items():

@@ -8,9 +8,10 @@ from ground import Ground
 OUTPUT = "templates/terrains/block_wall.json"
 
 
-def wall(s, x, bottom, columns, rows, kinds):
+def wall(s, x, columns, rows, kinds):
     side = 1.0
     step = side * 0.906
+    bottom = max(s.stand_y(x + c * step, 0.45) for c in range(columns))
     k = 0
     for row in range(rows):
         for col in range(columns):
@@ -23,19 +24,16 @@ def build():
     g.flat(13).flat(26).hill(30, 2.0).flat(24).ease(20, -2.5).flat(24).ease(20, 2.5)
     g.flat(30).hill(24, 1.5).flat(12)
     s = new_section(g, 808, OUTPUT)
-    wall(s, 32.0, g.y_at(32.0), 2, 3, ["wood"])
-    wall(s, 82.0, g.y_at(82.0), 3, 2, ["stone", "stone", "wood"])
+    wall(s, 32.0, 2, 3, ["wood"])
+    wall(s, 82.0, 3, 2, ["stone", "stone", "wood"])
     for i in range(4):
         x = 122.0 + i * 0.95
-        s.block(x, g.y_at(x), "ice")
-    wall(s, 170.0, g.y_at(170.0), 3, 3, ["wood", "stone", "wood", "wood"])
+        s.block(x, kind="ice")
+    wall(s, 170.0, 3, 3, ["wood", "stone", "wood", "wood"])
     s.coin_row(20.0, 5)
     s.coin_row(50.0, 6, silver_every=3)
     s.coin_row(96.0, 5)
     s.coin_row(143.0, 6)
     s.coin_row(193.0, 6, silver_every=3)
     s.clouds(8.0, 218.0)
-    s.scenery(9.0, "wall", BLOCKS["stone"])
-    s.scenery(60.0, "pair")
-    s.scenery(150.0, "tower", BLOCKS["wood"])
     return s.scene

@@ -32,8 +32,4 @@ def build():
     s.coin_row(first_flat + 2.0, 5)
     s.coin_row(g.x - 33.0, 6, silver_every=6)
     s.clouds(8.0, g.x - 10.0)
-    s.scenery(8.0, "pair")
-    s.scenery(62.0, "stack", BLOCKS["stone"])
-    s.scenery(150.0, "tower", CRATES["metal"])
-    s.scenery(g.x - 8.0, "wall")
     return s.scene

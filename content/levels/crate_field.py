@@ -7,10 +7,11 @@ from ground import Ground
 OUTPUT = "templates/terrains/crate_field.json"
 
 
-def pyramid(s, x, bottom, rows, kinds):
-    """Crates stacked base-wide; kinds cycles through the crate looks."""
+def pyramid(s, x, rows, kinds):
+    """Crates stacked base-wide on the ground; kinds cycles through the crate looks."""
     side = 1.0
     k = 0
+    bottom = max(s.stand_y(x + d, 0.5) for d in (-(rows - 1) / 2.0, 0.0, (rows - 1) / 2.0))
     for row in range(rows):
         count = rows - row
         x0 = x - (count - 1) * side / 2.0
@@ -24,22 +25,19 @@ def build():
     g.flat(13).flat(10).flat(20).hill(30, 2.5).flat(24).hill(24, 1.5).flat(26)
     g.ease(20, -2.0).flat(20).ease(20, 2.0).flat(14)
     s = new_section(g, 707, OUTPUT)
-    pyramid(s, 32.0, g.y_at(32.0), 3, ["wood", "wood", "tnt"])
+    pyramid(s, 32.0, 3, ["wood", "wood", "tnt"])
     for i, kind in enumerate(["wood", "tnt", "wood", "metal"]):
         x = 78.0 + 5.0 * i
-        s.crate(x, g.y_at(x), kind)
-    pyramid(s, 132.0, g.y_at(132.0), 4, ["wood", "metal", "wood", "tnt"])
+        s.crate(x, kind=kind)
+    pyramid(s, 132.0, 4, ["wood", "metal", "wood", "tnt"])
     for i in range(3):
         x = 172.0 + 6.0 * i
-        s.crate(x, g.y_at(x), "wood")
-        s.crate(x, g.y_at(x) + 0.917, "tnt" if i == 1 else "wood")
+        s.crate(x, kind="wood")
+        s.crate(x, s.stand_y(x, 0.46) + 0.917, "tnt" if i == 1 else "wood")
     s.coin_row(18.0, 5)
     s.coin_row(50.0, 6, silver_every=3)
     s.coin_row(100.0, 5)
     s.coin_row(150.0, 5)
     s.coin_row(192.0, 6, silver_every=6)
     s.clouds(8.0, 215.0)
-    s.scenery(9.0, "tower", CRATES["tnt"])
-    s.scenery(60.0, "wall", BLOCKS["stone"])
-    s.scenery(160.0, "stack", CRATES["metal"])
     return s.scene

@@ -16,7 +16,4 @@ def build():
     s.coin_row(26.0, 5)
     s.coin_row(45.0, 5, silver_every=5)
     s.clouds(8.0, 110.0)
-    s.scenery(8.0, "pair")
-    s.scenery(52.0, "stack", CRATES["metal"])
-    s.scenery(61.0, "stack", CRATES["metal"])
     return s.scene

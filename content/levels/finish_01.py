@@ -18,7 +18,4 @@ def build():
     s.coin_arc(53.0, g.y_at(52.0) + 1.8, 64.0, g.y_at(64.0) + 1.4, 5, 1.2)
     s.coin_row(78.0, 5, silver_every=5)
     s.clouds(8.0, 125.0)
-    s.scenery(8.0, "pair", CRATES["metal"])
-    s.scenery(86.0, "tower")
-    s.scenery(95.0, "tower")
     return s.scene

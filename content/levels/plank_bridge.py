@@ -21,6 +21,8 @@ def build():
     right2 = g.x
     g.flat(10).hill(36, 3.5).flat(20)
     s = new_section(g, 505, OUTPUT)
+    for a, b in ((left1, right1), (left2, right2)):
+        s.pit(a, b, min(g.y_at(a), g.y_at(b)), g.y_at((a + b) / 2.0))
     s.bridge(left1 + EDGE_GAP, right1 - EDGE_GAP, g.y_at(left1))
     s.bridge(left2 + EDGE_GAP, right2 - EDGE_GAP, g.y_at(left2))
     s.coin_row(24.0, 5)
@@ -30,8 +32,4 @@ def build():
     s.coin_row(left2 + 2.0, 7, level=deck)
     s.coin_row(172.0, 6, silver_every=6)
     s.clouds(8.0, 205.0)
-    s.scenery(8.0, "pair")
-    s.scenery(52.0, "stack", CRATES["metal"])
-    s.scenery(90.0, "tower")
-    s.scenery(g.x - 10.0, "wall", BLOCKS["stone"])
     return s.scene

@@ -44,14 +44,23 @@ COIN_SIZE = 0.7
 COIN_RADIUS = 0.32
 COIN_LIFT = 1.3                    # above the ground: where the bike's frame passes
 
-# Scenery behind the track is drawn darker, as if further away.
-SCENERY_TINT = (150, 160, 185, 255)
-PILES = {
-    "pair": [(0, 0), (1, 0)],
-    "stack": [(0, 0), (1, 0), (0.5, 1)],
-    "tower": [(0, 0), (0, 1), (0, 2)],
-    "wall": [(0, 0), (1, 0), (2, 0), (0.5, 1), (1.5, 1)],
-}
+MUD = PIC + "Mud/mud.png"
+MUD_HEIGHT = 0.9                   # the picture, stretched along the patch
+MUD_TOP = 8.0 / 64.0               # the mud's surface, down from the picture's top
+MUD_DRAG = {"soft": 0.6, "deep": 1.0}   # the sensor's friction is the drag rate (1/s)
+
+ICE = PIC + "Surfaces/ice.png"
+ICE_HEIGHT = 0.45                  # the picture, stretched along the slab
+ICE_FRICTION = 0.02                # against a tyre's 1.0: about a seventh of dirt's grip
+ICE_RISE = 0.04                    # the slab's top over the ground line
+ICE_PIC_TOP = 4.0 / 32.0           # the slab's top, down from the picture's top
+
+LOG = PIC + "Logs/log.png"
+LOG_RADIUS = 44.0 / 96.0           # of the picture side
+LOG_DENSITY = 25.0                 # a wet trunk: far heavier than a crate
+
+PIT_BACK = PIC + "pit_back.png"
+Z_PIT = -2                         # behind the ground band and the props
 
 CLOUDS = [(PIC + "Clouds/cloud1.png", 2.0), (PIC + "Clouds/cloud2.png", 2.0),
           (PIC + "Clouds/cloud3.png", 2.0)]
@@ -129,44 +138,40 @@ class Section:
     # --- sky and scenery --------------------------------------------------------
 
     def clouds(self, x0, x1, every=16.0):
-        """Clouds a few metres over the ground, where the camera shows them."""
+        """Clouds high over the ground, above the trees of the backgrounds,
+        where the camera still shows them."""
         x = x0 + self.rand.uniform(0.0, every * 0.5)
         while x < x1:
             file, aspect = CLOUDS[self.rand.below(len(CLOUDS))]
-            height = self.rand.uniform(1.3, 2.1)
-            lift = self.rand.uniform(3.8, 5.6)
+            height = self.rand.uniform(1.3, 2.0)
+            lift = self.rand.uniform(6.8, 8.4)
             # Over the highest ground nearby: never down in a pit.
-            base = max(self.ground.y_at(x + d) for d in range(-10, 11, 2))
+            base = max(self.ground.y_at(x + d) for d in range(-20, 21, 2))
             self.scene.image("cloud", file, aspect, x, base + lift, height,
                              flip=self.rand.below(2) == 1, render_order=Z_CLOUD)
             x += every * self.rand.uniform(0.7, 1.3)
 
-    def scenery(self, x, pile, picture=None, side=0.7):
-        """Set dressing behind the track: a pile (a PILES name) of crates or
-        blocks, smaller and darker than the real ones, each on a body without
-        fixtures so nothing ever touches it. One body per picture: the race
-        makes every image an object of its own that destroys its body when
-        it is removed."""
-        picture = picture or CRATES["wood"]
-        ground_y = min(self.ground.y_at(x + d) for d in (-1.0, 0.0, 1.0))
-        step = side * CRATE_BOX
-        for col, row in PILES[pile]:
-            b = self.scene.body("scenery", STATIC, x + col * step,
-                                ground_y + (row + 0.5) * step - 0.08, [])
-            self.scene.image("scenery", picture, 1.0, 0.0, 0.0, side, body=b,
-                             render_order=Z_DECOR, tint=SCENERY_TINT)
-
     # --- props ------------------------------------------------------------------
 
-    def crate(self, x, bottom, kind="wood", side=1.0):
+    def stand_y(self, x, half):
+        """Where a box of half-width `half` centred at x rests: on the highest
+        ground under it, so no corner sinks in."""
+        return max(self.ground.y_at(x + d * half) for d in (-1.0, -0.5, 0.0, 0.5, 1.0))
+
+    def crate(self, x, bottom=None, kind="wood", side=1.0):
+        """A crate with its bottom at `bottom` (on another crate), or standing on the ground."""
         half = side * CRATE_BOX / 2.0
+        if bottom is None:
+            bottom = self.stand_y(x, half)
         fix = Fixture("crate", box_shape(half, half), PROP_FRICTION, CRATE_DENSITY[kind])
         b = self.scene.body("crate", DYNAMIC, x, bottom + half, [fix])
         self.scene.image("crate", CRATES[kind], 1.0, 0.0, 0.0, side, body=b,
                          render_order=Z_PROP)
         return half * 2.0
 
-    def block(self, x, bottom, kind="wood", side=1.0):
+    def block(self, x, bottom=None, kind="wood", side=1.0):
+        if bottom is None:
+            bottom = self.stand_y(x, side * BLOCK_BOX / 2.0)
         if kind == "ice":
             r = side * BALL_RADIUS
             fix = Fixture("block", circle_shape(r), PROP_FRICTION, BLOCK_DENSITY[kind])
@@ -180,6 +185,52 @@ class Section:
         self.scene.image("block", BLOCKS[kind], 1.0, 0.0, 0.0, side, body=b,
                          render_order=Z_PROP)
         return size
+
+    def log(self, x, side=0.45):
+        """A heavy log lying across the track (seen end on): hop it or push it."""
+        r = side * LOG_RADIUS
+        bottom = self.stand_y(x, r * 0.5)
+        fix = Fixture("log", circle_shape(r), 0.9, LOG_DENSITY)
+        b = self.scene.body("log", DYNAMIC, x, bottom + r, [fix], angular_damping=2.0)
+        self.scene.image("log", LOG, 1.0, 0.0, 0.0, side, body=b, render_order=Z_PROP)
+
+    def mud(self, x0, x1, kind="deep"):
+        """Mud from x0 to x1 on a straight piece of ground: a sensor that drags
+        whatever wades through it, under one picture stretched along it."""
+        y0, y1 = self.ground.y_at(x0), self.ground.y_at(x1)
+        length = math.hypot(x1 - x0, y1 - y0)
+        angle = math.atan2(y1 - y0, x1 - x0)
+        fix = Fixture("mud", box_shape(length / 2.0, 0.45, 0.0, 0.15), MUD_DRAG[kind], 0.0,
+                      sensor=True)
+        b = self.scene.body("mud", STATIC, (x0 + x1) / 2.0, (y0 + y1) / 2.0, [fix], angle=angle)
+        h = MUD_HEIGHT
+        # The mud's surface a little over the ground line.
+        self.scene.image("mud", MUD, length / h, 0.0, 0.08 + MUD_TOP * h - h / 2.0, h, body=b,
+                         render_order=Z_COIN - 1)
+
+    def ice(self, x0, x1):
+        """A slab of ice on a straight piece of ground from x0 to x1: the tyres
+        ride its top, a few centimetres over the ground, with little grip."""
+        y0, y1 = self.ground.y_at(x0), self.ground.y_at(x1)
+        length = math.hypot(x1 - x0, y1 - y0)
+        angle = math.atan2(y1 - y0, x1 - x0)
+        half = length / 2.0
+        # Ends tapered into the ground: a wheel rolls onto it without a lip.
+        shape = polygon_shape([(-half, -0.12), (half, -0.12), (half, 0.0),
+                               (half - 0.4, ICE_RISE), (-half + 0.4, ICE_RISE), (-half, 0.0)])
+        fix = Fixture("ice", shape, ICE_FRICTION, 0.0)
+        b = self.scene.body("ice", STATIC, (x0 + x1) / 2.0, (y0 + y1) / 2.0, [fix], angle=angle)
+        h = ICE_HEIGHT
+        self.scene.image("ice", ICE, length / h, 0.0, ICE_RISE + ICE_PIC_TOP * h - h / 2.0, h,
+                         body=b, render_order=Z_COIN - 1)
+
+    def pit(self, x0, x1, top, bottom):
+        """The far wall of a pit between x0 and x1, from its lip at `top` down
+        past its floor at `bottom`: the pit reads as a hole with depth."""
+        width = x1 - x0
+        height = top - bottom + 2.0
+        self.scene.image("pit", PIT_BACK, width / height, (x0 + x1) / 2.0,
+                         top - height / 2.0, height, render_order=Z_PIT)
 
     def ramp(self, x, height):
         """A wooden ramp with its low tip at x on the ground, rising to the right."""

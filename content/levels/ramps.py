@@ -28,8 +28,4 @@ def build():
         s.coin_arc(edge + 1.0, y + h + 1.6, edge + 14.0, g.y_at(edge + 14.0) + 2.2, 6, 2.0)
     s.coin_row(g.x - 40.0, 5, silver_every=5)
     s.clouds(8.0, g.x - 10.0)
-    s.scenery(8.0, "stack", CRATES["metal"])
-    for x, _ in ramps:
-        s.scenery(x - 8.0, "pair")
-    s.scenery(g.x - 8.0, "wall", BLOCKS["stone"])
     return s.scene

@@ -21,8 +21,4 @@ def build():
     s.coin_row(205.0, 6)
     s.coin_row(238.0, 4)
     s.clouds(8.0, 262.0)
-    s.scenery(9.0, "stack")
-    s.scenery(83.0, "pair", CRATES["metal"])
-    s.scenery(188.0, "wall", BLOCKS["stone"])
-    s.scenery(262.0, "tower", CRATES["tnt"])
     return s.scene

@@ -21,8 +21,4 @@ def build():
     s.coin_row(181.6, 4)
     s.coin_row(230.0, 5)
     s.clouds(8.0, 235.0)
-    s.scenery(9.0, "pair", CRATES["metal"])
-    s.scenery(70.0, "stack")
-    s.scenery(135.0, "wall", BLOCKS["stone"])
-    s.scenery(185.0, "tower")
     return s.scene

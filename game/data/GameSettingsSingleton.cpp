@@ -92,6 +92,7 @@ void GameSettingsSingleton::loadGameData() {
 
     loadParallaxes(data);
     loadLevels(data);
+    loadStarThresholds(data);
 }
 
 void GameSettingsSingleton::loadParallaxes(const Json::Value& data) {
@@ -117,6 +118,22 @@ void GameSettingsSingleton::loadParallaxes(const Json::Value& data) {
         parallaxes[def->id] = def.get();
         parallaxRecords.push_back(std::move(def));
     }
+}
+
+void GameSettingsSingleton::loadStarThresholds(const Json::Value& data) {
+    twoStarPercent = 50;
+    threeStarPercent = 90;
+    const Json::Value& stars = SafeJson::object(data, "stars", kGameDataFile);
+    if (stars.isNull()) return;
+    const int two = SafeJson::getInt(stars, "twoPercent", 50);
+    const int three = SafeJson::getInt(stars, "threePercent", 90);
+    if (two < 1 || two > three || three > 100) {
+        eng::log("%s: star thresholds %d%% and %d%% are not 1 <= two <= three <= 100, using 50%% and 90%%",
+                 kGameDataFile, two, three);
+        return;
+    }
+    twoStarPercent = two;
+    threeStarPercent = three;
 }
 
 void GameSettingsSingleton::loadLevels(const Json::Value& data) {

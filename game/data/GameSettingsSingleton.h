@@ -139,6 +139,10 @@ public:
     Json::Value terrains;             // "terrains"
     Json::Value categories;           // "category" of gamedata.json: choosable terrains
     Json::Value rides;                // "category" of motoxlist.json
+    // Share (percent) of a level's coin bonuses a won race needs for two and
+    // three stars: "stars" {"twoPercent", "threePercent"} of gamedata.json.
+    int twoStarPercent = 50;
+    int threeStarPercent = 90;
     std::string defaultCategory;      // first category costing 0 stars
     std::string defaultHeroId;        // first ride costing 0 coins
 
@@ -151,6 +155,7 @@ private:
     std::unique_ptr<TerrainSectionDef> makeSection(const std::string& jsonfile,
                                                    const Json::Value* terrain, int weather) const;
     void loadLevels(const Json::Value& data);
+    void loadStarThresholds(const Json::Value& data);
     // The shared body of both random builders. `levelIndex` < 0: every
     // template the terrain may use, equally likely.
     std::unique_ptr<LevelDef> assembleLevel(eng::RandomGenerator& rng, int sectionCount,

@@ -92,7 +92,9 @@ public:
     void onCoinPickup(eng::Ref* sender);
 
     // Stars for `pickups` of `bonuses` coin bonuses: 1, +1 from half, +1 from nine tenths.
-    static int starsFor(int pickups, int bonuses);
+    // Stars of a won race: one, two with twoPercent of the coin bonuses, three
+    // with threePercent (the catalogue's thresholds in a race).
+    static int starsFor(int pickups, int bonuses, int twoPercent = 50, int threePercent = 90);
 
     float getRaceTime() const { return raceTime; }
     int getRaceState() const { return raceState; }

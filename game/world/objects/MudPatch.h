@@ -13,7 +13,7 @@ public:
     // Drag rate (1/s) of a patch whose sensor names none.
     static constexpr float kDefaultDrag = 2.5f;
     // Share of the linear rate that brakes a body's spin.
-    static constexpr float kSpinShare = 0.6f;
+    static constexpr float kSpinShare = 0.3f;
 
     void OnAfterStep() override;
     // The overlaps are read from the body's contact list: no callbacks needed.

@@ -376,6 +376,27 @@ TEST_F(LevelChoiceTest, EachTerrainRacesItsOwnPremadeLevels) {
     EXPECT_TRUE(levelAt("meadow", 2)->generated);
 }
 
+TEST_F(LevelChoiceTest, StarThresholdsComeFromTheDataOrDefault) {
+    struct Case {
+        const char* stars;
+        int two, three;
+        bool logged;
+    } cases[] = {
+        {"", 50, 90, false},
+        {R"(, "stars": {"twoPercent": 60, "threePercent": 97})", 60, 97, false},
+        {R"(, "stars": {"twoPercent": 95, "threePercent": 80})", 50, 90, true},
+        {R"(, "stars": {"twoPercent": 0, "threePercent": 101})", 50, 90, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stars);
+        logs.clear();
+        load(std::string(R"({"terrains": [{"id": "forest"}])") + c.stars + "}");
+        EXPECT_EQ(g()->twoStarPercent, c.two);
+        EXPECT_EQ(g()->threeStarPercent, c.three);
+        EXPECT_EQ(logged("star thresholds"), c.logged);
+    }
+}
+
 TEST_F(LevelChoiceTest, SameSeedSameLevel) {
     load(kData);
     eng::Random::seed(42);

@@ -50,7 +50,7 @@ TEST(MudPatchTest, SlowsSolidBodiesInsideItByItsDrag) {
     EXPECT_FLOAT_EQ(dry->GetLinearVelocity().x, 8.f);
     // v = 8 e^(-3 t) after t = 0.5 s, give or take the first step.
     EXPECT_NEAR(wet->GetLinearVelocity().x, 8.f * std::exp(-1.5f), 0.25f);
-    EXPECT_LT(std::fabs(wet->GetAngularVelocity()), 0.6f * std::fabs(dry->GetAngularVelocity()));
+    EXPECT_LT(std::fabs(wet->GetAngularVelocity()), 0.8f * std::fabs(dry->GetAngularVelocity()));
     EXPECT_FLOAT_EQ(ghost->GetLinearVelocity().x, 8.f) << "sensors pass through";
 
     // Out of the mud nothing more is taken.

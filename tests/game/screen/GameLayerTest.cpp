@@ -205,6 +205,10 @@ TEST_F(GameLayerTest, StarsFollowTheShareOfCoinsPickedUp) {
     const Case cases[] = {{9, 10, 3}, {10, 10, 3}, {5, 10, 2}, {8, 10, 2}, {4, 10, 1}, {0, 10, 1}, {0, 0, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(GameLayer::starsFor(c.pickups, c.bonuses), c.stars) << c.pickups << "/" << c.bonuses;
+    // Thresholds from the data: 97 of 100 for three stars, 96 is two.
+    EXPECT_EQ(GameLayer::starsFor(97, 100, 60, 97), 3);
+    EXPECT_EQ(GameLayer::starsFor(96, 100, 60, 97), 2);
+    EXPECT_EQ(GameLayer::starsFor(59, 100, 60, 97), 1);
 }
 
 TEST_F(GameLayerTest, WinStoresStarsAndPaysOnlyWhenCoinsWereCollected) {
@@ -215,6 +219,7 @@ TEST_F(GameLayerTest, WinStoresStarsAndPaysOnlyWhenCoinsWereCollected) {
     const Case cases[] = {{9, 250 / 9, 3, 3 * 100 + (250 / 9) * 9}, {5, 10, 2, 250}, {0, 0, 1, 0}};
     for (const Case& c : cases) {
         useFlatLevel(10, 2);
+        GameSettingsSingleton::getInstance()->threeStarPercent = 90;  // 9 of 10 earns three
         GameSettingsSingleton::getInstance()->setAvailableCoins(1000);
         GameLayer* screen = startScreen();
         ASSERT_NE(screen, nullptr);
@@ -229,6 +234,7 @@ TEST_F(GameLayerTest, WinStoresStarsAndPaysOnlyWhenCoinsWereCollected) {
 
 TEST_F(GameLayerTest, ExactCoinRewardForThreeStarsAnd250Coins) {
     useFlatLevel(10, 1);
+    GameSettingsSingleton::getInstance()->threeStarPercent = 90;  // 9 of 10 earns three
     GameSettingsSingleton::getInstance()->setAvailableCoins(0);
     GameLayer* screen = startScreen();
     ASSERT_NE(screen, nullptr);

@@ -1,5 +1,10 @@
 #include "SceneCheck.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
 #include "ContentFiles.h"
 #include "game/data/SafeJson.h"
 #include "rube/b2dJson.h"
@@ -121,7 +126,12 @@ void SceneCheck::checkText(const std::string& root, const std::string& name,
             crates = true;
             if (bodyless) _log.add(name, label + " is a crate without a body: it can never explode");
         }
+        // On the racing line a picture of an obstacle must be one: the bike
+        // would ride through a crate drawn on a body nothing can touch.
+        if (role != Role::Scene && isObstaclePicture(im.file) && !bodyless && !im.body->GetFixtureList())
+            _log.add(name, label + " shows an obstacle on a body without fixtures: the bike rides through it");
     }
+    if (role != Role::Scene) checkObstaclesStand(name, json, images);
     if (crates) need(kExplosionSheet, "crate explosion sheet", "its crates");
     if (blocks) need(kBlockSheet, "block destruction sheet", "its blocks");
     for (const std::string& file : order) {
@@ -169,6 +179,60 @@ void SceneCheck::checkText(const std::string& root, const std::string& name,
         bool finish = false;
         for (const b2dJsonImage* im : images) finish = finish || (im->name == "finish" && im->body);
         if (!finish) _log.add(name, "has no \"finish\" image on a body: the level cannot be finished");
+    }
+}
+
+bool SceneCheck::isObstaclePicture(const std::string& file) {
+    return contains(file, "/Crates/") || contains(file, "/Blocks/") || contains(file, "/Logs/");
+}
+
+void SceneCheck::checkObstaclesStand(const std::string& name, b2dJson& json,
+                                     const std::vector<b2dJsonImage*>& images) {
+    b2Body* terrain = json.getBodyByName("terrain");
+    const b2ChainShape* chain = nullptr;
+    for (b2Fixture* f = terrain ? terrain->GetFixtureList() : nullptr; f && !chain; f = f->GetNext())
+        if (f->GetType() == b2Shape::e_chain) chain = static_cast<const b2ChainShape*>(f->GetShape());
+    if (!chain || chain->m_count < 2) return;
+    const b2Vec2 origin = terrain->GetPosition();
+    auto groundAt = [&](float x, float& y) {
+        for (int i = 1; i < chain->m_count; ++i) {
+            const b2Vec2 a = chain->m_vertices[i - 1] + origin, b = chain->m_vertices[i] + origin;
+            if (x < a.x || x > b.x || !(b.x > a.x)) continue;
+            y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+            return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < images.size(); ++i) {
+        const b2dJsonImage& im = *images[i];
+        if (!im.body || !isObstaclePicture(im.file)) continue;
+        // How far the body's outline reaches under the ground, at its worst point.
+        float worst = 0.f;
+        for (const b2Fixture* f = im.body->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            std::vector<b2Vec2> points;
+            if (f->GetType() == b2Shape::e_polygon) {
+                const auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
+                for (int k = 0; k < poly->m_count; ++k) points.push_back(im.body->GetWorldPoint(poly->m_vertices[k]));
+            } else if (f->GetType() == b2Shape::e_circle) {
+                const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+                const b2Vec2 c = im.body->GetWorldPoint(circle->m_p);
+                for (int k = 0; k < 16; ++k) {
+                    const float a = 6.2831853f * float(k) / 16.f;
+                    points.emplace_back(c.x + circle->m_radius * std::cos(a), c.y + circle->m_radius * std::sin(a));
+                }
+            }
+            for (const b2Vec2& p : points) {
+                float y = 0.f;
+                if (groundAt(p.x, y)) worst = std::max(worst, y - p.y);
+            }
+        }
+        if (worst > kMaxSink) {
+            char depth[32];
+            std::snprintf(depth, sizeof depth, "%.2f", double(worst));
+            _log.add(name, imageLabel(static_cast<int>(i), im) + " is sunk " + depth +
+                               " m into the ground: it should stand on it");
+        }
     }
 }
 

@@ -2,6 +2,9 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "rube/b2dJson.h"
 
 #include "PictureCheck.h"
 #include "ProblemLog.h"
@@ -27,6 +30,8 @@ public:
     static constexpr float kMinDrawnStep = 5.0f / 32.0f;
     // Lines reported per file for one kind of fault in the ground line.
     static constexpr int kMaxGroundLines = 3;
+    // How far (m) an obstacle may reach under the ground line.
+    static constexpr float kMaxSink = 0.03f;
 
     SceneCheck(ProblemLog& log, PictureCheck& pictures) : _log(log), _pictures(pictures) {}
 
@@ -37,6 +42,11 @@ private:
     void checkText(const std::string& root, const std::string& name, const std::string& text,
                    Role role, Ground& ground);
     void readGround(const std::string& name, const std::string& text, Ground& ground);
+    // Crates, blocks and logs: pictures of things the bike must hit.
+    static bool isObstaclePicture(const std::string& file);
+    // Obstacles stand on the ground line, not sunk into it.
+    void checkObstaclesStand(const std::string& name, b2dJson& json,
+                             const std::vector<b2dJsonImage*>& images);
 
     ProblemLog& _log;
     PictureCheck& _pictures;
