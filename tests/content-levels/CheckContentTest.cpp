@@ -201,6 +201,20 @@ const std::vector<Breakage>& BrokenContent::cases() {
              write(f, "templates/terrains/b.json", s);
          },
          "is a coin without a body"},
+        {"crate sunk into the ground",
+         [](ContentFixture& f) {
+             Json::Value s = sectionScene(false);
+             s["body"][4]["position"]["y"] = 0.3;
+             write(f, "templates/terrains/b.json", s);
+         },
+         "image 2 (crate) is sunk 0.76 m into the ground"},
+        {"crate picture on a body nothing can touch",
+         [](ContentFixture& f) {
+             Json::Value s = sectionScene(false);
+             s["body"][4]["fixture"] = Json::Value(Json::arrayValue);
+             write(f, "templates/terrains/b.json", s);
+         },
+         "image 2 (crate) shows an obstacle on a body without fixtures"},
         {"two images on one body",
          [](ContentFixture& f) {
              Json::Value s = sectionScene(false);

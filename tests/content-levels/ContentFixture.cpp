@@ -146,8 +146,8 @@ Json::Value ContentFixture::sectionScene(bool finish) {
     circle["circle"]["radius"] = 0.3;
     circle["circle"]["center"] = vec(0.f, 0.f);
     s["body"].append(body("bonus", 0, 5.f, 1.f, fixture("coin", circle, true)));
-    s["body"].append(body("block", 2, 8.f, 0.3f, fixture("block", box(0.45f, 0.45f), false)));
-    s["body"].append(body("crate", 2, 10.f, 0.3f, fixture("crate", box(0.45f, 0.45f), false)));
+    s["body"].append(body("block", 2, 8.f, 0.9f, fixture("block", box(0.45f, 0.45f), false)));
+    s["body"].append(body("crate", 2, 10.f, 1.08f, fixture("crate", box(0.45f, 0.45f), false)));
     s["image"].append(image("coin", "images/obj/Bonuses/anim/coin.png", 2));
     s["image"].append(image("block", "images/obj/Blocks/wood/wood-01.png", 3));
     s["image"].append(image("crate", "images/obj/Crates/crate.png", 4));

@@ -81,7 +81,7 @@ TEST_F(ReplayHostTest, AKeptRunRacesToTheSameResultLine) {
         {"meadow", 1, "5 key-down right\n30 key-down down\n", "crashed=1"},
         {"meadow", 1, "5 key-down right\n200 key-down up\n230 key-up up\n400 key-down left\n430 key-up left\n",
          "crashed=1"},
-        {"forest", 0, "", "finished=1"},  // a generated level
+        {"forest", 6, "", "finished=1"},  // a generated level
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.terrain + " " + std::to_string(c.level) + (c.input.empty() ? " autopilot" : " script"));
@@ -166,7 +166,7 @@ TEST_F(ReplayHostTest, ARunOfAnotherVersionSaysSo) {
 // A random level is drawn afresh each launch, but once a run of it is kept,
 // that run's track comes back, so its ghost can be raced.
 TEST_F(ReplayHostTest, AKeptRunBringsItsRandomTrackBack) {
-    const std::vector<std::string> race = {"--headless", "--race", "--terrain", "forest", "--level", "4",
+    const std::vector<std::string> race = {"--headless", "--race", "--terrain", "forest", "--level", "6",
                                            "--data-dir", data()};
     auto with = [&](std::vector<std::string> extra) {
         std::vector<std::string> args = race;
@@ -181,7 +181,7 @@ TEST_F(ReplayHostTest, AKeptRunBringsItsRandomTrackBack) {
 
     ASSERT_EQ(run(with({"--autopilot", "--frames", "9000"})), 0) << err;
     const std::string raced = levelLine();
-    ASSERT_TRUE(fs::exists(kept(4, "forest"))) << err;
+    ASSERT_TRUE(fs::exists(kept(6, "forest"))) << err;
     for (int launch = 0; launch < 2; ++launch) {
         ASSERT_EQ(run(with({"--frames", "1"})), 0) << err;
         EXPECT_EQ(levelLine(), raced);

@@ -87,18 +87,22 @@ TEST_F(CatalogueAssetsTest, PremadeLevelsAndTemplates) {
     EXPECT_EQ(templates.count(""), 0u);
     EXPECT_EQ(finishes.count(""), 0u);
 
-    ASSERT_EQ(g->levels.size(), 3u);
+    // Every terrain has its own premade levels.
+    for (const char* key : {"meadow", "forest", "glacier", "mixed"})
+        EXPECT_GE(g->premadeLevelsOf(key).size(), 5u) << key;
+    ASSERT_EQ(g->levelCategories.size(), g->levels.size());
     for (size_t i = 0; i < g->levels.size(); ++i) {
         const LevelDef& level = *g->levels[i];
         SCOPED_TRACE(i);
-        EXPECT_EQ(level.index, static_cast<int>(i));
         EXPECT_FALSE(level.generated);
         ASSERT_GE(level.sections.size(), 2u);
         for (const auto& s : level.sections) {
             EXPECT_FALSE(s->jsonfile.empty());
             EXPECT_FALSE(s->imgfile.empty());
             EXPECT_NE(s->parallax, nullptr);
-            EXPECT_EQ(s->weather, 0);  // the default terrain is dry
+            if (g->levelCategories[i].empty()) {
+                EXPECT_EQ(s->weather, 0);  // the default terrain is dry
+            }
         }
         EXPECT_EQ(finishes.count(level.sections.back()->jsonfile), 1u)
             << "a premade level must end at a finish line";
