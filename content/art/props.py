@@ -487,10 +487,10 @@ def pit_back():
 
 
 def pictures():
-    out = [("images/obj/Mud/mud.png", mud()),
-           ("images/obj/Surfaces/ice.png", ice_sheet()),
+    out = [("images/terrain/Mud/mud.png", mud()),
+           ("images/terrain/Surfaces/ice.png", ice_sheet()),
            ("images/obj/Logs/log.png", log_end()),
-           ("images/obj/pit_back.png", pit_back())]
+           ("images/terrain/pit_back.png", pit_back())]
     out += [("images/obj/Crates/crate.png", crate_wood()),
            ("images/obj/Crates/crate_tnt.png", crate_tnt()),
            ("images/obj/Crates/crate_metal.png", crate_metal())]
