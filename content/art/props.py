@@ -476,7 +476,7 @@ def pit_back():
     """The far wall of a pit: dark earth with stones, tiled down into the dark."""
     s = Svg(128, 128)
     r = rng(57)
-    s.path(rect(0, 0, 128, 128), "#3b2a1e")
+    s.path(rect(0, 0, 128, 127), "#3b2a1e")   # the last row left clear: an RGBA picture
     s.path(rect(0, 0, 128, 6), "#2c1f16")
     for _ in range(16):
         x, y = r.uniform(6, 122), r.uniform(10, 122)
@@ -487,10 +487,10 @@ def pit_back():
 
 
 def pictures():
-    out = [("images/terrain/Mud/mud.png", mud()),
-           ("images/terrain/Surfaces/ice.png", ice_sheet()),
+    out = [("images/ground/Mud/mud.png", mud()),
+           ("images/ground/Surfaces/ice.png", ice_sheet()),
            ("images/obj/Logs/log.png", log_end()),
-           ("images/terrain/pit_back.png", pit_back())]
+           ("images/ground/pit_back.png", pit_back())]
     out += [("images/obj/Crates/crate.png", crate_wood()),
            ("images/obj/Crates/crate_tnt.png", crate_tnt()),
            ("images/obj/Crates/crate_metal.png", crate_metal())]

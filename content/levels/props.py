@@ -44,12 +44,12 @@ COIN_SIZE = 0.7
 COIN_RADIUS = 0.32
 COIN_LIFT = 1.3                    # above the ground: where the bike's frame passes
 
-MUD = "images/terrain/Mud/mud.png"
+MUD = "images/ground/Mud/mud.png"
 MUD_HEIGHT = 0.9                   # the picture, stretched along the patch
 MUD_TOP = 8.0 / 64.0               # the mud's surface, down from the picture's top
 MUD_DRAG = {"soft": 0.6, "deep": 1.0}   # the sensor's friction is the drag rate (1/s)
 
-ICE = "images/terrain/Surfaces/ice.png"
+ICE = "images/ground/Surfaces/ice.png"
 ICE_HEIGHT = 0.45                  # the picture, stretched along the slab
 ICE_FRICTION = 0.02                # against a tyre's 1.0: about a seventh of dirt's grip
 ICE_RISE = 0.04                    # the slab's top over the ground line
@@ -59,7 +59,7 @@ LOG = PIC + "Logs/log.png"
 LOG_RADIUS = 44.0 / 96.0           # of the picture side
 LOG_DENSITY = 25.0                 # a wet trunk: far heavier than a crate
 
-PIT_BACK = "images/terrain/pit_back.png"
+PIT_BACK = "images/ground/pit_back.png"
 Z_PIT = -2                         # behind the ground band and the props
 
 CLOUDS = [(PIC + "Clouds/cloud1.png", 2.0), (PIC + "Clouds/cloud2.png", 2.0),
