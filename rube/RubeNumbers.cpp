@@ -1,6 +1,5 @@
 #include "rube/RubeNumbers.h"
 
-#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -34,12 +33,16 @@ float toFloat(double d) {
 
 // The shortest decimal that reads back as the same float, so human-readable
 // files show 0.2 rather than 0.200000003.
+// (The fewest significant digits that read back; every libc++ has printf,
+// not every one a floating-point to_chars.)
 double shortestDouble(float f) {
+    if (!std::isfinite(f)) return static_cast<double>(f);
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof(buf) - 1, f);
-    if (res.ec != std::errc()) return static_cast<double>(f);
-    *res.ptr = '\0';
-    return std::strtod(buf, nullptr);
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof(buf), "%.*g", digits, static_cast<double>(f));
+        if (std::strtof(buf, nullptr) == f) return std::strtod(buf, nullptr);
+    }
+    return static_cast<double>(f);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "engine/particles/ParticlePlistReader.h"
 
 #include <algorithm>
-#include <charconv>
+#include <locale>
+#include <sstream>
+#include <string>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -47,10 +49,13 @@ bool parseDecimal(const char* text, double& out) {
         if (expDigits == 0) return false;
     }
     if (p != e) return false;
-    if (*b == '+') ++b;  // from_chars takes no plus sign
+    // The syntax is checked above; the number itself is read in the classic
+    // locale (emscripten's libc++ has no floating-point from_chars).
     double v = 0.0;
-    auto res = std::from_chars(b, e, v, std::chars_format::general);
-    if (res.ec != std::errc() || res.ptr != e || !std::isfinite(v)) return false;
+    std::istringstream in(std::string(b, e));
+    in.imbue(std::locale::classic());
+    in >> v;
+    if (in.fail() || !std::isfinite(v)) return false;
     out = v;
     return true;
 }

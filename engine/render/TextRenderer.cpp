@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -169,6 +171,11 @@ Texture2D* emptyTexture() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// No fontconfig in a browser: the page bundles the file the desktop resolves
+// for the game's one family.
+std::string TextRenderer::findFontFile(const std::string&) { return kBundledFontFile; }
+#else
 std::string TextRenderer::findFontFile(const std::string& fontFamily) {
     if (!FcInit()) return {};
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(
@@ -188,6 +195,7 @@ std::string TextRenderer::findFontFile(const std::string& fontFamily) {
     FcPatternDestroy(pattern);
     return path;
 }
+#endif
 
 void TextRenderer::clearFontCache() {
     cache().clear();

@@ -24,7 +24,9 @@ public:
                                  float fontSize, TextAlign align = TextAlign::Left,
                                  float maxLineWidth = 0.f, int outline = 0);
     // Full path of the font file fontconfig picks for a family; "" if none.
+    // In the browser build always the bundled font.
     static std::string findFontFile(const std::string& fontFamily);
+    static constexpr const char* kBundledFontFile = "/fonts/NimbusSans-Regular.otf";
     // Closes the cached fonts (tests, shutdown).
     static void clearFontCache();
 };

@@ -178,6 +178,7 @@ void SettingsStore::moveAside(const std::string& reason) {
     if (_ops.rename(_filePath.c_str(), aside.c_str()) == 0) {
         eng::log("settings: %s is damaged (%s); moved it to %s and started from defaults",
                  _filePath.c_str(), reason.c_str(), aside.c_str());
+        if (_afterWrite) _afterWrite();
     } else {
         eng::log("settings: %s is damaged (%s) and cannot be moved aside (%s); started from defaults",
                  _filePath.c_str(), reason.c_str(), std::strerror(errno));
@@ -310,11 +311,13 @@ bool SettingsStore::flush() {
         return false;
     }
     _dirty = false;
+    if (_afterWrite) _afterWrite();
     return true;
 }
 
 void SettingsStore::resetForTests() {
     _ops = SettingsFileOps::posix();
+    _afterWrite = nullptr;
     _values.clear();
     _directory.clear();
     _filePath.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "engine/settings/SettingsCodec.h"
@@ -52,6 +53,11 @@ public:
     // leaves the previous file intact.
     bool flush();
 
+    // Called after every change of the files on disk (a good flush, a damaged
+    // file moved aside); the browser host copies the folder into persistent
+    // storage there.
+    void setAfterWrite(std::function<void()> hook) { _afterWrite = std::move(hook); }
+
     // Back to an empty in-memory store with the POSIX file calls.
     void resetForTests();
     void setFileOps(const SettingsFileOps& ops) { _ops = ops; }
@@ -78,6 +84,7 @@ private:
     std::string _directory;
     std::string _filePath;
     bool _dirty = false;
+    std::function<void()> _afterWrite;
 };
 
 }  // namespace eng
