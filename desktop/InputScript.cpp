@@ -38,7 +38,7 @@ std::string shown(const std::string& text) {
 
 // A word repeated inside the reason only when it is short; the line itself
 // follows the reason anyway.
-std::string quoted(const std::string& word) {
+std::string quotedWord(const std::string& word) {
     return word.size() <= 32 ? " '" + word + "'" : std::string();
 }
 
@@ -242,7 +242,7 @@ bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent
                    : verb == "key-down" ? ScriptEvent::Kind::KeyDown
                                         : ScriptEvent::Kind::KeyUp;
         if (!keyFromName(w[2], out.key)) {
-            why = "unknown key" + quoted(w[2]) + " (back, left, right, up, down, enter, space)";
+            why = "unknown key" + quotedWord(w[2]) + " (back, left, right, up, down, enter, space)";
             return false;
         }
         return true;
@@ -260,7 +260,7 @@ bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent
         if (!wantArgs(1)) return false;
         out.kind = verb == "pad-down" ? ScriptEvent::Kind::PadDown : ScriptEvent::Kind::PadUp;
         if (!padButtonFromName(w[2], out.pad)) {
-            why = "unknown gamepad button" + quoted(w[2]) +
+            why = "unknown gamepad button" + quotedWord(w[2]) +
                   " (a, b, x, y, back, start, dpup, dpdown, dpleft, dpright)";
             return false;
         }
@@ -270,7 +270,7 @@ bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent
         if (!wantArgs(2)) return false;
         out.kind = ScriptEvent::Kind::PadAxis;
         if (!padAxisFromName(w[2], out.pad)) {
-            why = "unknown gamepad axis" + quoted(w[2]) +
+            why = "unknown gamepad axis" + quotedWord(w[2]) +
                   " (leftx, lefty, rightx, righty, lefttrigger, righttrigger)";
             return false;
         }
@@ -280,7 +280,7 @@ bool InputScript::parseLine(const std::string& line, int lineNumber, ScriptEvent
         }
         return true;
     }
-    why = "unknown event" + quoted(verb);
+    why = "unknown event" + quotedWord(verb);
     return false;
 }
 
