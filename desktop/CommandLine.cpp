@@ -49,6 +49,7 @@ CommandLine::CommandLine() {
     addInteger("--level", "N", &HostOptions::level, 0, 1000000,
                "race level index N of the terrain (with --race; stored)");
     addText("--terrain", "KEY", &HostOptions::terrain, "race the terrain KEY (with --race; stored)");
+    addText("--ride", "KEY", &HostOptions::ride, "race on the ride KEY, e.g. bicycle (with --race; stored)");
     addCustom("--replay", "FILE", "race a kept run's controls again and print its result (implies --race)",
               [](const std::string& v, HostOptions& o) -> std::string {
                   if (v.empty()) return "must not be empty";
@@ -148,12 +149,14 @@ std::string CommandLine::checkCombination(const HostOptions& options) const {
         if (options.autopilot) return "--replay rides the run's own controls: it cannot be used with --autopilot";
         if (options.level >= 0 || !options.terrain.empty())
             return "--replay races the run's own level: it cannot be used with --level or --terrain";
+        if (!options.ride.empty()) return "--replay races the run's own ride: it cannot be used with --ride";
     }
     if (options.carelessRider && !options.autopilot)
         return "--rider picks how the autopilot rides: it needs --autopilot";
     if (!options.race) {
         if (options.level >= 0) return "--level picks the race's level: it needs --race";
         if (!options.terrain.empty()) return "--terrain picks the race's terrain: it needs --race";
+        if (!options.ride.empty()) return "--ride picks the race's ride: it needs --race";
     }
     return "";
 }

@@ -22,5 +22,6 @@ struct HostOptions {
     bool carelessRider = false;  // --rider careless: the autopilot only holds the throttle
     int64_t level = -1;      // level index of the terrain to race; -1 = as stored
     std::string terrain;     // terrain (category) key to race; "" = as stored
+    std::string ride;        // ride key to race on; "" = as stored
     std::string replayFile;  // a kept run to race again (implies race), "" = none
 };

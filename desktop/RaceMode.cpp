@@ -36,6 +36,22 @@ bool RaceMode::start() {
         if (!_replay->heroId.empty()) catalogue->setCurrentHeroId(_replay->heroId);
         RunSession::setNextPlayback(_replay);
     }
+    if (!_options.ride.empty()) {
+        std::string known;
+        bool found = false;
+        for (unsigned i = 0; i < SafeJson::listSize(catalogue->rides); ++i) {
+            const std::string key = SafeJson::getString(catalogue->rides[i], "key");
+            if (key.empty()) continue;
+            found = found || key == _options.ride;
+            known += (known.empty() ? "" : ", ") + key;
+        }
+        if (!found) {
+            _error = "unknown ride '" + _options.ride + "' (known: " + (known.empty() ? "none" : known) + ")";
+            return false;
+        }
+        catalogue->setCurrentHeroId(_options.ride);
+        catalogue->dropCurrentLevel();
+    }
     if (!_options.terrain.empty()) {
         std::string known;
         bool found = false;

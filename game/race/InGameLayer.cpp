@@ -5,6 +5,7 @@
 #include "engine/scene/Node.h"
 #include "game/data/LevelDef.h"
 #include "game/riders/BikeBase.h"
+#include "game/riders/Bicycle.h"
 #include "game/riders/MotoX.h"
 #include "game/world/EnterTerrainSectionData.h"
 #include "game/world/GameObject.h"
@@ -69,8 +70,9 @@ std::string InGameLayer::colourNameForHero(const std::string& heroId) {
     return std::string();
 }
 
-MotoX* InGameLayer::createRide(b2World* world, const std::string& heroId) {
+BikeBase* InGameLayer::createRide(b2World* world, const std::string& heroId) {
     if (!world) return nullptr;
+    if (heroId == Bicycle::kRideId) return Bicycle::create(world, Bicycle::kRed);
     const std::string colour = colourNameForHero(heroId);
     if (colour.empty()) return MotoX::createOrange(world);
     // Every ride is the one built-in scene; the id only picks the colour.
@@ -79,7 +81,7 @@ MotoX* InGameLayer::createRide(b2World* world, const std::string& heroId) {
 
 void InGameLayer::afterLoadProcessing(b2dJson* json) {
     TerrainBaseLayer::afterLoadProcessing(json);
-    MotoX* ride = createRide(getWorld(), heroId);
+    BikeBase* ride = createRide(getWorld(), heroId);
     if (!ride) {
         eng::log("race: the ride \"%s\" could not be built, racing without a hero", heroId.c_str());
         return;

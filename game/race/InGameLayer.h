@@ -5,7 +5,7 @@
 #include "game/world/TerrainBaseLayer.h"
 
 class LevelDef;
-class MotoX;
+class BikeBase;
 class TerrainSectionDef;
 
 // The world layer of a race: the terrain world with the player's bike in it,
@@ -44,8 +44,9 @@ public:
     // The folder word of the bike pictures for a ride id; "" for the orange
     // bike (any id outside the table, the empty one included).
     static std::string colourNameForHero(const std::string& heroId);
-    // The ride for the hero id, made in `world`; null when it cannot be built.
-    static MotoX* createRide(b2World* world, const std::string& heroId);
+    // The ride for the hero id, made in `world`: the bicycle for "bicycle",
+    // else a motorbike of the id's colour; null when it cannot be built.
+    static BikeBase* createRide(b2World* world, const std::string& heroId);
 
 protected:
     InGameLayer();

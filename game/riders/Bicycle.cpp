@@ -2,6 +2,14 @@
 
 #include "engine/base/Log.h"
 
+namespace {
+
+const char* const kOtherRiderJointNames[Bicycle::kOtherRiderJointCount] = {
+    "frontfootaligner", "backfootaligner", "fronthiprestraint", "shouldertowristrestraint",
+    "crouchrestraint",  "nutcrackerrestraint", "rearhiprestraint", "shoulderfriction"};
+
+}  // namespace
+
 Bicycle* Bicycle::create(b2World* world, const std::string& sceneFile) {
     if (!world) {
         eng::log("Bicycle: no world to ride in");
@@ -14,6 +22,12 @@ Bicycle* Bicycle::create(b2World* world, const std::string& sceneFile) {
     }
     bike->autorelease();
     return bike;
+}
+
+void Bicycle::afterLoadProcessing(b2dJson* json) {
+    BikeBase::afterLoadProcessing(json);
+    findJoints(json, kOtherRiderJointNames, kOtherRiderJointCount, otherRiderJoints);
+    if (!crashSensor) eng::log("Bicycle %s: no crash sensor, the rider cannot fall", filename.c_str());
 }
 
 void Bicycle::updateMotorSpeed(bool accelerate, bool brake) {
@@ -31,4 +45,15 @@ void Bicycle::updateMotorSpeed(bool accelerate, bool brake) {
         enableMotor(frontDriveJoint, false);
         driveState = kCoasting;
     }
+}
+
+void Bicycle::forgetJoint(b2Joint* joint) {
+    BikeBase::forgetJoint(joint);
+    for (b2Joint*& j : otherRiderJoints)
+        if (j == joint) j = nullptr;
+}
+
+void Bicycle::decoupleRiderFromBike() {
+    BikeBase::decoupleRiderFromBike();
+    for (b2Joint*& joint : otherRiderJoints) destroyJoint(joint);
 }

@@ -15,6 +15,7 @@
 #include "game/data/LevelDef.h"
 #include "game/data/TerrainSectionDef.h"
 #include "game/race/InGameLayer.h"
+#include "game/riders/Bicycle.h"
 #include "game/riders/MotoX.h"
 #include "game/world/EnterTerrainSectionData.h"
 #include "game/world/GameObject.h"
@@ -79,7 +80,7 @@ TEST_F(InGameLayerTest, RaceTheRideTheHeroIdNames) {
         const char* colour;
     } cases[] = {
         {"motoxy", "Motocross_Yellow"}, {"motoxg", "Motocross_Green_"}, {"motoxo", "Motocross_Orange"},
-        {"motoxp", "Motocross_Purple"}, {"motoxn", "Motocross_Neon"},   {"bicycle", "Motocross_Orange"},
+        {"motoxp", "Motocross_Purple"}, {"motoxn", "Motocross_Neon"},   {"BICYCLE", "Motocross_Orange"},
         {"", "Motocross_Orange"},       {"MOTOXP", "Motocross_Orange"},
     };
     for (const Case& c : cases) {
@@ -92,6 +93,14 @@ TEST_F(InGameLayerTest, RaceTheRideTheHeroIdNames) {
         EXPECT_EQ(ride->getColourName(), c.colour);
         EXPECT_EQ(ride->getParent(), layer);
     }
+    // The bicycle is a ride of its own, from its scene file.
+    auto level = flatLevel("bicycle", {"images/terrain/meadow_ground.png"});
+    InGameLayer* layer = raceWorld(*level);
+    ASSERT_NE(layer, nullptr);
+    auto* bicycle = dynamic_cast<Bicycle*>(layer->getHero());
+    ASSERT_NE(bicycle, nullptr);
+    EXPECT_EQ(bicycle->getFilename(), Bicycle::kRed);
+    EXPECT_NE(bicycle->getCrashSensor(), nullptr);
 }
 
 TEST_F(InGameLayerTest, FinishAndCoinNotificationsBurstAtTheSprite) {
