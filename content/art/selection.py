@@ -78,9 +78,50 @@ def ride_card(root, folder):
     return s
 
 
+def bicycle_card(root):
+    """The bicycle with the same rider, in the bicycle scene's draw order."""
+    import math
+    import bicycle
+    from assemble import ride_placements
+    s = Svg(W, H)
+    ppm = 118.0
+    ox = (W - 2.9 * ppm) / 2.0 + 0.2 * ppm
+    oy = H - 14 - 0.17 * ppm
+    s.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="10" fill="#000000" fill-opacity="0.25"/>'
+          % (ox + 1.3 * ppm, H - 16, 1.45 * ppm))
+    pics = ride_placements()
+    frame_c, frame_h = bicycle.picture_box("frame")
+    _, wheel_h = bicycle.picture_box("wheel")
+    _, crank_h = bicycle.picture_box("crank")
+    parts = {"rearwheel": ("wheel.png", bicycle.REAR_AXLE, wheel_h),
+             "frontwheel": ("wheel.png", bicycle.FRONT_AXLE, wheel_h),
+             "frame": ("frame.png", frame_c, frame_h),
+             "crank": ("crank.png", bicycle.BOTTOM_BRACKET, crank_h)}
+    order = ["backlowerleg", "backupperleg", "rearwheel", "frontwheel", "frame", "crank", "torso",
+             "lowerleg", "head", "upperleg", "upperarm", "lowerarm"]
+    for key in order:
+        if key in parts:
+            name, c, h = parts[key]
+            path = os.path.join(root, bicycle.FOLDER, name)
+            a = 0.0
+        else:
+            name, c, a, h = pics[key]
+            path = os.path.join(root, "images/obj/Characters", name)
+        w_px, h_px = png_size(path)
+        hh = h * ppm
+        ww = hh * w_px / float(h_px)
+        cx, cy = ox + c[0] * ppm, oy - c[1] * ppm
+        extra = ' transform="rotate(%.3f %.2f %.2f)"' % (-math.degrees(a), cx, cy)
+        if key.startswith("back"):
+            extra += ' opacity="0.75"'
+        s.add(image(path, cx - ww / 2, cy - hh / 2, ww, hh, extra))
+    return s
+
+
 def pictures(root):
     jobs = [("images/selection/ride_%s.png" % key, lambda f=folder: ride_card(root, f))
             for key, folder in RIDES.items()]
+    jobs.append(("images/selection/ride_bicycle.png", lambda: bicycle_card(root)))
     jobs += [("images/selection/terrain_%s.png" % tid, lambda t=tid: terrain_card(root, t))
              for tid in TERRAINS]
     jobs.append(("images/selection/terrain_mixed.png", lambda: mixed_card(root)))

@@ -3,6 +3,7 @@ rider and the bicycle's own frame, wheels and crank.
 
     python3 content/riders/build_bicycle_scene.py          # writes assets/templates/bikes/bike_red.json
     python3 content/riders/build_bicycle_scene.py --check  # exit 1 when the file differs
+    python3 content/riders/build_bicycle_scene.py --out DIR  # write below DIR instead of assets/
 
 The rider is the motorbike's, joint for joint, in the same pose: the bicycle's
 saddle, bars and crank sit where the motorbike's seat, grips and pegs are. The
@@ -146,8 +147,10 @@ def scene():
 def main():
     text = moto.compact(scene()) + "\n"
     json.loads(text)
-    path = os.path.join(ROOT, "assets", OUTPUT)
-    if "--check" in sys.argv[1:]:
+    args = sys.argv[1:]
+    out_root = args[args.index("--out") + 1] if "--out" in args[:-1] else os.path.join(ROOT, "assets")
+    path = os.path.join(out_root, OUTPUT)
+    if "--check" in args:
         try:
             with open(path, encoding="utf-8") as fh:
                 shipped = fh.read()

@@ -104,6 +104,7 @@ TEST(RaceFlagsTest, RaceFlagsParseAndNeedRace) {
     } cases[] = {
         {{"--level", "3"}, "--race"},
         {{"--terrain", "meadow"}, "--race"},
+        {{"--ride", "bicycle"}, "--race"},
         {{"--race", "--level", "-1"}, "--level"},
         {{"--race", "--level", "x"}, "--level"},
         {{"--race", "--terrain="}, "--terrain"},
@@ -160,6 +161,25 @@ TEST_F(RaceHostTest, AutopilotFinishesTheFirstLevel) {
     EXPECT_LT(std::stoi(r["frames"]), 9000);
     EXPECT_GT(std::stod(r["finish"]), 0.0);
     EXPECT_GE(std::stod(r["distance"]), std::stod(r["finish"]) * 0.9) << out;
+}
+
+// The second ride: the autopilot takes the bicycle over the first level too.
+TEST_F(RaceHostTest, AutopilotFinishesTheFirstLevelOnTheBicycle) {
+    if (!haveRaceContent()) GTEST_SKIP() << "section scene files not there yet";
+    ASSERT_EQ(run({"--headless", "--race", "--autopilot", "--ride", "bicycle", "--frames", "9000", "--data-dir",
+                   data()}),
+              0)
+        << err;
+    auto r = raceResult(out);
+    ASSERT_FALSE(r.empty()) << out;
+    EXPECT_EQ(r["finished"], "1") << out;
+    EXPECT_EQ(r["crashed"], "0") << out;
+    const std::string settings = readFile(fs::path(data()) / "settings.json");
+    EXPECT_NE(settings.find("\"bicycle\""), std::string::npos) << "the ride is not stored: " << settings;
+
+    EXPECT_EQ(run({"--headless", "--race", "--ride", "unicycle", "--frames", "5", "--data-dir", data()}), 2);
+    EXPECT_NE(err.find("unicycle"), std::string::npos) << err;
+    EXPECT_NE(err.find("bicycle"), std::string::npos) << err;
 }
 
 // The race runs on the race screen; it is over, and says so, when the

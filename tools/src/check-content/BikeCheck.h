@@ -6,6 +6,8 @@
 
 // The motocross scene held in the program: it loads with nothing skipped,
 // and every picture it names is there in each of the bike's colour folders.
+// The bicycle's scene file: it loads with nothing skipped, names the bodies,
+// joints and sensor the bicycle rides with, and its pictures are there.
 class BikeCheck {
 public:
     // The picture folder words of the rides (the scene names the first).
@@ -16,6 +18,7 @@ public:
     BikeCheck(ProblemLog& log, PictureCheck& pictures) : _log(log), _pictures(pictures) {}
 
     void check(const std::string& root);
+    void checkBicycle(const std::string& root, const std::string& file);
 
 private:
     ProblemLog& _log;

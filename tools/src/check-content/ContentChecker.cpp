@@ -1,5 +1,7 @@
 #include "ContentChecker.h"
 
+#include "game/riders/Bicycle.h"
+
 #include "ContentFiles.h"
 #include "engine/base/Log.h"
 #include "game/data/SafeJson.h"
@@ -76,6 +78,7 @@ void ContentChecker::checkAssetsFolder(const std::string& root) {
     _data.checkGameData(root, "gamedata.json");
     _data.checkRides(root, "motoxlist.json");
     _bike.check(root);
+    _bike.checkBicycle(root, Bicycle::kRed);
     for (const char* name : kRaceFiles) {
         const std::string file(name);
         if (!ContentFiles::isFile(ContentFiles::join(root, file))) {
