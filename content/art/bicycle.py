@@ -34,7 +34,7 @@ STEM_TOP = (1.74, 1.36)
 
 # Canvases (x0, x1, y0, height) in scene metres.
 FRAME_BOX = (0.22, 2.30, 0.20, 1.36)
-WHEEL_H = 1.02
+WHEEL_H = 1.10
 CRANK_H = 0.46
 
 

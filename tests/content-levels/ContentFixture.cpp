@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -128,6 +129,18 @@ void ContentFixture::SetUp() {
             if (!fs::exists(path(file))) writePng(file, 8, 8);
         }
     }
+    // The bicycle's scene as shipped, with stand-ins for its pictures.
+    std::ifstream shipped(TAVROX_SOURCE_DIR "/assets/templates/bikes/bike_red.json", std::ios::binary);
+    const std::string bicycle((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bicycle.empty()) << "no shipped bicycle scene";
+    writeText("templates/bikes/bike_red.json", bicycle);
+    b2dJson bicycleJson;
+    std::unique_ptr<b2World> bicycleWorld(bicycleJson.readFromString(bicycle, error));
+    ASSERT_TRUE(bicycleWorld) << error;
+    images.clear();
+    bicycleJson.getAllImages(images);
+    for (const b2dJsonImage* im : images)
+        if (!fs::exists(path(im->file))) writePng(im->file, 8, 8);
 }
 
 void ContentFixture::TearDown() {

@@ -136,9 +136,9 @@ TEST_F(CatalogueAssetsTest, CategoriesAndRidesCarryWhatTheSelectionNeeds) {
     }
     EXPECT_EQ(SafeJson::getInt(SafeJson::member(g->categories[0], "cost"), "stars", -1), 0);
 
-    const std::string rideKeys[] = {"motoxo", "motoxy", "motoxg", "motoxp", "motoxn"};
-    ASSERT_EQ(SafeJson::listSize(g->rides), 5u);
-    for (unsigned i = 0; i < 5; ++i) {
+    const std::string rideKeys[] = {"motoxo", "motoxy", "motoxg", "motoxp", "motoxn", "bicycle"};
+    ASSERT_EQ(SafeJson::listSize(g->rides), 6u);
+    for (unsigned i = 0; i < 6; ++i) {
         const Json::Value& r = g->rides[i];
         SCOPED_TRACE(rideKeys[i]);
         EXPECT_EQ(SafeJson::getString(r, "key"), rideKeys[i]);
