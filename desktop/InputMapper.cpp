@@ -150,12 +150,23 @@ void InputMapper::backKey() {
 
 // Decided when the key goes down: a key held into a menu (the race's dialog
 // opening) still lets go of its race control when it comes up.
+unsigned& InputMapper::heldInMenusFor(const unsigned& race) {
+    if (&race == &_leftKeys) return _heldInMenus[0];
+    if (&race == &_rightKeys) return _heldInMenus[1];
+    if (&race == &_upKeys) return _heldInMenus[2];
+    return _heldInMenus[3];
+}
+
 void InputMapper::directionKey(unsigned& race, unsigned bit, bool down, bool repeat, Move move,
                                intptr_t touchId, float xShare) {
+    unsigned& held = heldInMenusFor(race);
     if (down && !(race & bit) && menus()) {
+        // Still held when the menus give way to a race, it rides (see update).
+        if (!repeat) held |= bit;
         navigate(move);
         return;
     }
+    if (!down) held &= ~bit;
     if (repeat) return;
     if (touchId >= 0)
         holdTouch(race, bit, down, touchId, xShare);
@@ -385,8 +396,30 @@ float InputMapper::currentTilt() const {
     return _heldTilt;
 }
 
+void InputMapper::takeOverKeysHeldInMenus() {
+    struct Side {
+        unsigned& race;
+        intptr_t touchId;
+        float xShare;
+    } sides[] = {{_leftKeys, kLeftKeyTouchId, 0.25f}, {_rightKeys, kRightKeyTouchId, 0.75f},
+                 {_upKeys, -1, 0.f}, {_downKeys, -1, 0.f}};
+    for (Side& side : sides) {
+        unsigned& held = heldInMenusFor(side.race);
+        for (unsigned bit = 1; held != 0 && bit != 0; bit <<= 1) {
+            if (!(held & bit)) continue;
+            held &= ~bit;
+            if (side.touchId >= 0)
+                holdTouch(side.race, bit, true, side.touchId, side.xShare);
+            else
+                holdTilt(side.race, bit, true);
+        }
+    }
+}
+
 void InputMapper::update() {
     _time += 1.0 / 60.0;
+    // A key held from a menu into a race (or its restart) is the player's control now.
+    if (!menus()) takeOverKeysHeldInMenus();
     stickNavigation();
     dpadNavigation();
     float tilt = currentTilt();
@@ -428,6 +461,7 @@ void InputMapper::updateBackground() {
 
 void InputMapper::releaseEverything() {
     _mouseDown = false;
+    for (unsigned& held : _heldInMenus) held = 0;
     _leftKeys = _rightKeys = _upKeys = _downKeys = 0;
     _stickX = _stickY = 0.f;
     _stickMove = Move::None;

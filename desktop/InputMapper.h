@@ -105,6 +105,9 @@ private:
     void sendTouch(TouchPhase phase, intptr_t hostId, float viewX, float viewY);
     void holdTouch(unsigned& mask, unsigned bit, bool down, intptr_t id, float xShare);
     void holdTilt(unsigned& mask, unsigned bit, bool down);
+    // Direction keys a menu took while down, per race mask (left, right, up, down).
+    unsigned& heldInMenusFor(const unsigned& race);
+    void takeOverKeysHeldInMenus();
     void letGoOfPad();
     void handleWindow(const SDL_WindowEvent& window);
     void updateBackground();
@@ -124,6 +127,7 @@ private:
 
     bool _mouseDown = false;
     unsigned _leftKeys = 0, _rightKeys = 0, _upKeys = 0, _downKeys = 0;
+    unsigned _heldInMenus[4] = {};
     unsigned _menuPress = 0;  // what holds a press of the focused button
     float _stickX = 0.f, _stickY = 0.f;
     Move _stickMove = Move::None;

@@ -353,6 +353,29 @@ TEST_F(InputMapperTest, OutsideARaceTheKeysDriveTheMenus) {
     EXPECT_EQ(focused(), "R");
 }
 
+TEST_F(InputMapperTest, KeysHeldFromAMenuIntoARaceRideIt) {
+    menuScreen();
+    mapper.handleEvent(key(SDLK_RIGHT, true));  // moves the focus, and stays down
+    mapper.handleEvent(key(SDLK_UP, true));
+    mapper.handleEvent(key(SDLK_LEFT, true));
+    mapper.handleEvent(key(SDLK_LEFT, false));  // let go before the race
+    mapper.update();
+    EXPECT_TRUE(take().empty()) << "the menu had them";
+
+    // The race starts under the held keys.
+    race = eng::Layer::create();
+    scene->addChild(race);
+    nav()->addDirectControl(race);
+    mapper.update();
+    mapper.update();
+    EXPECT_EQ(take(), (Log{"down 0 960,360", "tilt 0.5", "tilt 0.5"}))
+        << "the held throttle and lean are not seen; Left was let go";
+    mapper.handleEvent(key(SDLK_RIGHT, false));
+    mapper.handleEvent(key(SDLK_UP, false));
+    mapper.update();
+    EXPECT_EQ(take(), (Log{"up 0 960,360", "tilt 0"}));
+}
+
 TEST_F(InputMapperTest, AKeyHeldIntoARaceDialogStillLetsGoOfItsControl) {
     mapper.handleEvent(key(SDLK_RIGHT, true));
     EXPECT_EQ(take(), (Log{"down 0 960,360"}));

@@ -222,6 +222,20 @@ TEST_F(RaceHostTest, EachLaunchHasItsOwnRandomLevelsUnlessSeeded) {
     EXPECT_NE(levelLine({"--terrain", "meadow", "--level", "0"}).find("seed=premade"), std::string::npos) << out;
 }
 
+// The throttle key is down before the race screen exists: the bike still goes.
+TEST_F(RaceHostTest, AKeyHeldWhenTheRaceStartsDrives) {
+    if (!haveRaceContent()) GTEST_SKIP() << "section scene files not there yet";
+    const std::string input = (dir / "held.txt").string();
+    std::FILE* f = std::fopen(input.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("0 key-down right\n", f);
+    std::fclose(f);
+    ASSERT_EQ(run({"--headless", "--race", "--input", input, "--frames", "240", "--data-dir", data()}), 0) << err;
+    auto r = raceResult(out);
+    ASSERT_FALSE(r.empty()) << out;
+    EXPECT_GT(std::stod(r["distance"]), 20.0) << "the held key was never seen: " << out;
+}
+
 TEST_F(RaceHostTest, OneSeedLevelAndInputGiveTheSameResultRunAfterRun) {
     if (!haveRaceContent()) GTEST_SKIP() << "section scene files not there yet";
     const std::string input = (dir / "input.txt").string();
