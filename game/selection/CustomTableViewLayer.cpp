@@ -62,8 +62,9 @@ void CustomTableViewLayer::fitInside(eng::Label* label, float width) {
 }
 
 void CustomTableViewLayer::addInfoLabel(const std::string& text, float x, float y) {
-    const float h = getContentSize().height;
-    eng::Label* label = eng::Label::createWithSystemFont(text, kFont, 0.12f * 0.6f * h);
+    const float w = getContentSize().width;
+    const float ph = std::min(getContentSize().height, w / kPictureWidth * kPanelHeight);
+    eng::Label* label = eng::Label::createWithSystemFont(text, kFont, 0.12f * 0.6f * ph);
     if (!label) return;
     fitInside(label, getContentSize().width * kTextShare);
     label->setPosition(x, y);
@@ -83,6 +84,11 @@ bool CustomTableViewLayer::init(CustomTableViewData* data, const eng::Size& size
     const float h = size.height;
 
     createRoundedUnderlay(160);
+    // The panel is as tall as the card on wide screens but shorter on narrow
+    // ones: the lock and the texts keep to it, at the design's shares of it.
+    const float ph = std::min(h, w / kPictureWidth * kPanelHeight);
+    const float pb = (h - ph) * 0.5f;
+    auto up = [ph, pb](float share) { return pb + share * ph; };
 
     const float pictureScale = w / kPictureWidth;
     float pictureHeight = 0.f;
@@ -101,9 +107,9 @@ bool CustomTableViewLayer::init(CustomTableViewData* data, const eng::Size& size
         float lockScale = 1.f;
         if (eng::Sprite* lock = eng::Sprite::create(kLock)) {
             float iconHeight = lock->getContentSize().height;
-            if (iconHeight > 0.f) lockScale = h * 0.370370358f / iconHeight;
+            if (iconHeight > 0.f) lockScale = ph * 0.370370358f / iconHeight;
             lock->setScale(lockScale);
-            lock->setPosition(w * 0.5f, h / 1.8f);
+            lock->setPosition(w * 0.5f, up(1.f / 1.8f));
             addChild(lock, 0, kTagLock);
         }
         if (data->isSpecialOffer()) {
@@ -113,26 +119,26 @@ bool CustomTableViewLayer::init(CustomTableViewData* data, const eng::Size& size
                 if (eng::Node* pressed = rate->getSelectedImage()) pressed->setColor(kPressedTint);
                 rate->setScale(0.8f * lockScale);
                 eng::Menu* menu = eng::Menu::createWithArray({rate});
-                menu->setPosition(w * 0.5f, 0.17f * h);
+                menu->setPosition(w * 0.5f, up(0.17f));
                 addChild(menu, 0, kTagRateMenu);
                 eng::ScaleBy* grow = eng::ScaleBy::create(1.f, 1.15f);
                 rate->runAction(eng::RepeatForever::create(
                     eng::Sequence::create(grow, grow->reverse(), eng::DelayTime::create(0.4f))));
             }
-            addInfoLabel("RATE TO UNLOCK", w * 0.5f, 0.31f * h);
+            addInfoLabel("RATE TO UNLOCK", w * 0.5f, up(0.31f));
         } else if (data->isDisplayStars()) {
             addInfoLabel("TO UNLOCK: " + numberToString(data->getStarPrice()) + " STARS", w * 0.5f,
-                         h / 4.f);
+                         up(0.25f));
         } else {
             addInfoLabel("TO UNLOCK: " + numberToString(data->getCoinPrice()) + " COINS", w * 0.5f,
-                         h / 4.f);
+                         up(0.25f));
         }
     } else if (data->isDisplayStars()) {
         CommonSettings* settings = CommonSettings::getInstance();
         const int level = settings->getCurrentLevelIndex(_key);
         const int stars = settings->getStars(_key);
         addInfoLabel("LEVEL: " + numberToString(level < INT_MAX ? level + 1 : level) + " | STARS: " + numberToString(stars),
-                     w * 0.5f, h / 4.f);
+                     w * 0.5f, up(0.25f));
     }
 
     if (eng::Label* title = eng::Label::createWithSystemFont(data->getTitle(), kFont, 0.1f * h)) {
