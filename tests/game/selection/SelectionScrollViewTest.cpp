@@ -181,10 +181,15 @@ TEST_F(SelectionScrollViewTest, CardsShowEachState) {
     CustomTableViewLayer* terrain = card(2);
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(info(terrain), "TO UNLOCK: 12 STARS");
-    EXPECT_FLOAT_EQ(
-        dynamic_cast<eng::Label*>(terrain->getChildByTag(CustomTableViewLayer::kTagInfoLabel))
-            ->getSystemFontSize(),
-        0.072f * h);
+    // The design's size, a share of the panel (shorter than the card when the
+    // card is narrow), smaller only where the text would leave the card.
+    auto* price = dynamic_cast<eng::Label*>(terrain->getChildByTag(CustomTableViewLayer::kTagInfoLabel));
+    ASSERT_NE(price, nullptr);
+    const float panel = std::min(h, w / 517.f * 388.f);
+    EXPECT_LE(price->getSystemFontSize(), 0.072f * panel + 1e-3f);
+    EXPECT_LE(price->getContentSize().width, 0.9f * w + 1.f);
+    EXPECT_TRUE(std::fabs(price->getSystemFontSize() - 0.072f * panel) < 1e-3f ||
+                price->getContentSize().width >= 0.9f * w - 2.f);
 
     std::string noOffer = kList;
     noOffer.replace(noOffer.find("\"specialoffer\": true"), 20, "\"specialoffer\": false");
