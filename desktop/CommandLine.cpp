@@ -50,6 +50,13 @@ CommandLine::CommandLine() {
                "race level index N of the terrain (with --race; stored)");
     addText("--terrain", "KEY", &HostOptions::terrain, "race the terrain KEY (with --race; stored)");
     addText("--ride", "KEY", &HostOptions::ride, "race on the ride KEY, e.g. bicycle (with --race; stored)");
+    addCustom("--assist", "on|off", "switch assist mode on or off (stored, as the settings dialog does)",
+              [](const std::string& v, HostOptions& o) -> std::string {
+                  if (v == "on") o.assist = 1;
+                  else if (v == "off") o.assist = 0;
+                  else return "expected on or off";
+                  return "";
+              });
     addCustom("--replay", "FILE", "race a kept run's controls again and print its result (implies --race)",
               [](const std::string& v, HostOptions& o) -> std::string {
                   if (v.empty()) return "must not be empty";
@@ -150,6 +157,7 @@ std::string CommandLine::checkCombination(const HostOptions& options) const {
         if (options.level >= 0 || !options.terrain.empty())
             return "--replay races the run's own level: it cannot be used with --level or --terrain";
         if (!options.ride.empty()) return "--replay races the run's own ride: it cannot be used with --ride";
+        if (options.assist >= 0) return "--replay rides with the run's own assist: it cannot be used with --assist";
     }
     if (options.carelessRider && !options.autopilot)
         return "--rider picks how the autopilot rides: it needs --autopilot";

@@ -37,6 +37,7 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/director/Device.h"
 #include "game/app/AppDelegate.h"
+#include "game/data/StoredKeys.h"
 #include "game/data/GameSettingsSingleton.h"
 
 namespace {
@@ -92,6 +93,11 @@ void DesktopHost::setUpFilesAndSettings() {
     std::string dataDir = _options.dataDir.empty() ? CommandLine::defaultDataDir() : _options.dataDir;
     if (!eng::SettingsStore::getInstance()->open(dataDir))
         eng::log("tavrox: settings folder %s is unusable; progress will not be saved", dataDir.c_str());
+    if (_options.assist >= 0) {
+        eng::SettingsStore* store = eng::SettingsStore::getInstance();
+        store->setBoolForKey(StoredKeys::kAssist, _options.assist == 1);
+        store->flush();
+    }
     // A fixed seed fixes the random levels too; without one each launch has its own.
     if (_options.seedSet)
         GameSettingsSingleton::getInstance()->setLaunchSeed(

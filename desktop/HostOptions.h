@@ -23,5 +23,6 @@ struct HostOptions {
     int64_t level = -1;      // level index of the terrain to race; -1 = as stored
     std::string terrain;     // terrain (category) key to race; "" = as stored
     std::string ride;        // ride key to race on; "" = as stored
+    int assist = -1;         // --assist on|off: the assist switch for this and later runs (stored); -1 = as stored
     std::string replayFile;  // a kept run to race again (implies race), "" = none
 };

@@ -23,13 +23,14 @@ uint32_t RunVersion::of(const LevelDef& level) {
     char physics[512];
     std::snprintf(physics, sizeof physics,
                   "step=%.9g it=%d/%d lean=%.9g/%.9g/%.9g brake=%.9g drive=%.9g/%.9g/%.9g "
-                  "assist=%.9g/%.9g/%.9g/%d leanstep=%.9g",
+                  "assist=%.9g/%.9g/%.9g/%d/%.9g/%.9g leanstep=%.9g",
                   1.0 / 60.0, world_units::kVelocityIterations, world_units::kPositionIterations,
                   double(BikeBase::kMaxLeanTorque), double(BikeBase::kTiltDeadZone), double(BikeBase::kLeanGain),
                   double(BikeBase::kBrakeTorque), double(MotoX::kDriveTorque), double(MotoX::kDriveSpeed),
                   double(MotoX::kAssistDriveSpeed), double(BikeBase::kAssistAngleGain),
                   double(BikeBase::kAssistSpinGain), double(BikeBase::kAssistMaxTorque),
-                  BikeBase::kAssistLandingFrames, double(RiderControls::kLeanStep));
+                  BikeBase::kAssistLandingFrames, double(BikeBase::kAssistMaxAim),
+                  double(BikeBase::kAssistGroundLimit), double(RiderControls::kLeanStep));
     uint32_t hash = mix(kStart, std::string(physics));
     hash = mix(hash, MotoXScene::text());
     eng::FileUtils* files = eng::FileUtils::getInstance();

@@ -239,13 +239,31 @@ void BikeBase::applyAssist() {
     } else if (framesSinceLanding < kAssistLandingFrames) {
         ++framesSinceLanding;
     }
-    // On the ground, once settled, the rider is left alone; before the first
-    // ground contact has ended the bike has not left the start yet.
-    if (!ready || !leanBody || !alive || (!isAirTime() && framesSinceLanding >= kAssistLandingFrames)) return;
-    float angle = std::remainder(leanBody->GetAngle(), 2.0f * b2_pi);
+    // Before the first ground contact has ended the bike has not left the start.
+    if (!ready || !leanBody || !alive || !rearWheel || !frontWheel) return;
+    // Level means along the ground under the wheels (flat when none is found).
+    float aim = 0.0f;
+    const b2Vec2 r = rearWheel->GetPosition();
+    const b2Vec2 f = frontWheel->GetPosition();
+    if (f.x - r.x > 0.3f) {
+        b2World* world = leanBody->GetWorld();
+        FirstHitGroundRayCastCallback rearRay, frontRay;
+        world->RayCast(&rearRay, b2Vec2(r.x, r.y + 2.0f), b2Vec2(r.x, r.y - 40.0f));
+        world->RayCast(&frontRay, b2Vec2(f.x, f.y + 2.0f), b2Vec2(f.x, f.y - 40.0f));
+        if (rearRay.hasHit() && frontRay.hasHit())
+            aim = std::atan2(frontRay.getPoint().y - rearRay.getPoint().y, frontRay.getPoint().x - rearRay.getPoint().x);
+        aim = std::clamp(aim, -kAssistMaxAim, kAssistMaxAim);
+    }
+    float error = std::remainder(leanBody->GetAngle() - aim, 2.0f * b2_pi);
+    const bool settled = !isAirTime() && framesSinceLanding >= kAssistLandingFrames;
+    if (settled) {
+        // On the ground it only stops a wheelie or a nose-dive from tipping over.
+        if (std::fabs(error) < kAssistGroundLimit) return;
+        error -= std::copysign(kAssistGroundLimit, error);
+    }
     const float spin = leanBody->GetAngularVelocity();
-    const float inertia = leanBody->GetInertia();
-    float torque = -(kAssistAngleGain * angle + kAssistSpinGain * spin) * inertia;
+    // The frame carries the rider and both wheels: gains in N m, not per its own inertia.
+    float torque = -(kAssistAngleGain * error + kAssistSpinGain * spin);
     if (!std::isfinite(torque)) return;
     torque = std::clamp(torque, -kAssistMaxTorque, kAssistMaxTorque);
     leanBody->ApplyTorque(torque, true);

@@ -77,11 +77,15 @@ public:
     bool isAssist() const { return assist; }
     // Frames after a wheel touched down during which assist still levels.
     static constexpr int kAssistLandingFrames = 20;
-    // The levelling torque per unit of the lean body's inertia: angle (1/s^2)
-    // and spin (1/s) terms, and its cap (N m).
-    static constexpr float kAssistAngleGain = 6.0f;
-    static constexpr float kAssistSpinGain = 2.5f;
-    static constexpr float kAssistMaxTorque = 400.0f;
+    // The levelling torque: per radian off level (N m), per rad/s of spin
+    // (N m s), and its cap (N m), well under the player's own lean.
+    static constexpr float kAssistAngleGain = 500.0f;
+    static constexpr float kAssistSpinGain = 150.0f;
+    static constexpr float kAssistMaxTorque = 700.0f;
+    // Steepest ground it levels along (rad), and on the ground how far off
+    // the ground's slope the bike may lean before it helps (rad).
+    static constexpr float kAssistMaxAim = 0.8f;
+    static constexpr float kAssistGroundLimit = 0.5f;
 
     // The race is won: the rider takes no more input, brakes to a stop and
     // no longer fails (a spill after the line is not a lost race).

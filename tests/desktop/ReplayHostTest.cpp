@@ -82,6 +82,7 @@ TEST_F(ReplayHostTest, AKeptRunRacesToTheSameResultLine) {
         {"meadow", 1, "5 key-down right\n200 key-down up\n230 key-up up\n400 key-down left\n430 key-up left\n",
          "crashed=1"},
         {"forest", 6, "", "finished=1"},  // a generated level
+        {"glacier", 2, "assist", "finished=1"},  // the careless rider with assist
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.terrain + " " + std::to_string(c.level) + (c.input.empty() ? " autopilot" : " script"));
@@ -90,6 +91,8 @@ TEST_F(ReplayHostTest, AKeptRunRacesToTheSameResultLine) {
                                          "--terrain", c.terrain, "--level", std::to_string(c.level)};
         if (c.input.empty()) {
             args.push_back("--autopilot");
+        } else if (c.input == "assist") {
+            for (const char* a : {"--autopilot", "--rider", "careless", "--assist", "on"}) args.push_back(a);
         } else {
             args.push_back("--input");
             args.push_back(file("input.txt", c.input));
