@@ -21,6 +21,7 @@
 #include "game/data/GameSettingsSingleton.h"
 #include "game/data/SafeJson.h"
 #include "game/riders/BikeBase.h"
+#include "game/riders/Bicycle.h"
 #include "game/world/WorldUnits.h"
 #include "game/world/terrain/Terrain.h"
 
@@ -40,14 +41,16 @@ RunSession::~RunSession() {
 }
 
 std::string RunSession::levelName(const LevelDef& level, const std::string& terrain) {
+    // The bicycle races its own best runs: a motorbike's ghost would not fit it.
+    const std::string ride = level.heroId == Bicycle::kRideId ? "-bicycle" : "";
     if (TrackRace::isActive() && GameSettingsSingleton::getInstance()->currentLevel == &level)
-        return TrackRace::levelName();
+        return TrackRace::levelName() + ride;
     // One file a level slot: a random level keeps its seed in it (and
     // adjustRecipe brings that track back).
-    if (level.recipe) return level.recipe->terrainKey + "-" + std::to_string(level.recipe->levelIndex);
+    if (level.recipe) return level.recipe->terrainKey + "-" + std::to_string(level.recipe->levelIndex) + ride;
     // A level drawn without a recipe can never be built again.
     if (level.generated || terrain.empty()) return std::string();
-    return terrain + "-" + std::to_string(level.index);
+    return terrain + "-" + std::to_string(level.index) + ride;
 }
 
 uint64_t RunSession::raceSeed(const LevelDef& level, const std::string& terrain) {

@@ -5,6 +5,7 @@
 #include "engine/files/FileUtils.h"
 #include "game/data/LevelDef.h"
 #include "game/riders/BikeBase.h"
+#include "game/riders/Bicycle.h"
 #include "game/riders/MotoX.h"
 #include "game/riders/MotoXScene.h"
 #include "game/riders/RiderControls.h"
@@ -27,13 +28,17 @@ uint32_t RunVersion::of(const LevelDef& level) {
                   1.0 / 60.0, world_units::kVelocityIterations, world_units::kPositionIterations,
                   double(BikeBase::kMaxLeanTorque), double(BikeBase::kTiltDeadZone), double(BikeBase::kLeanGain),
                   double(BikeBase::kBrakeTorque), double(MotoX::kDriveTorque), double(MotoX::kDriveSpeed),
-                  double(MotoX::kAssistDriveSpeed), double(BikeBase::kAssistAngleGain),
+                  double(BikeBase::kAssistTopSpeedShare), double(BikeBase::kAssistAngleGain),
                   double(BikeBase::kAssistSpinGain), double(BikeBase::kAssistMaxTorque),
                   BikeBase::kAssistLandingFrames, double(BikeBase::kAssistMaxAim),
                   double(BikeBase::kAssistGroundLimit), double(RiderControls::kLeanStep));
     uint32_t hash = mix(kStart, std::string(physics));
-    hash = mix(hash, MotoXScene::text());
     eng::FileUtils* files = eng::FileUtils::getInstance();
+    // The ride's own scene: the bicycle is read from a file, every motorbike from the built-in text.
+    if (level.heroId == Bicycle::kRideId)
+        hash = mix(hash, files->getStringFromFile(Bicycle::kRed));
+    else
+        hash = mix(hash, MotoXScene::text());
     for (const auto& section : level.sections) {
         if (!section) continue;
         hash = mix(hash, section->jsonfile);

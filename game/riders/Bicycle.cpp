@@ -33,9 +33,10 @@ void Bicycle::afterLoadProcessing(b2dJson* json) {
 void Bicycle::updateMotorSpeed(bool accelerate, bool brake) {
     if (crankJoint) crankJoint->EnableMotor(false);
     if (accelerate) {
-        setMotor(rearDriveJoint, true, rearDriveTorque, -rearDriveSpeed);
+        const float share = assist ? kAssistTopSpeedShare : 1.0f;
+        setMotor(rearDriveJoint, true, rearDriveTorque, -rearDriveSpeed * share);
         if (crankJoint) crankJoint->EnableMotor(true);
-        setMotor(frontDriveJoint, true, frontDriveTorque, -frontDriveSpeed);
+        setMotor(frontDriveJoint, true, frontDriveTorque, -frontDriveSpeed * share);
         driveState = kDriving;
     } else if (brake) {
         setMotor(rearDriveJoint, true, kBrakeTorque, 0.0f);

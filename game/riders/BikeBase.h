@@ -86,6 +86,8 @@ public:
     // the ground's slope the bike may lean before it helps (rad).
     static constexpr float kAssistMaxAim = 0.8f;
     static constexpr float kAssistGroundLimit = 0.5f;
+    // Share of the drive motor's speed assist allows: a lower top speed.
+    static constexpr float kAssistTopSpeedShare = 0.8f;
 
     // The race is won: the rider takes no more input, brakes to a stop and
     // no longer fails (a spill after the line is not a lost race).

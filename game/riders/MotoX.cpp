@@ -163,7 +163,7 @@ void MotoX::updateMotorSpeed(bool accelerate, bool brake) {
             motorJoint->EnableMotor(true);
             motorJoint->SetMaxMotorTorque(kDriveTorque);
             // Negative turns the rear wheel forward.
-            motorJoint->SetMotorSpeed(assist ? -kAssistDriveSpeed : -kDriveSpeed);
+            motorJoint->SetMotorSpeed(-kDriveSpeed * (assist ? kAssistTopSpeedShare : 1.0f));
         }
         driveState = kDriving;
         setSmokeTotal(kSmokeWhileDriving);

@@ -28,7 +28,6 @@ public:
     // 85 rad/s is 42 m/s on the 0.498 m tyre, faster than any track asks;
     // below it the motor pushes with the same 300 N m, so climbs are as strong.
     static constexpr float kDriveSpeed = 85.0f;
-    static constexpr float kAssistDriveSpeed = 80.0f;  // rad/s: assist's lower top speed
     static constexpr int kSmokeWhileDriving = 120;
     static constexpr int kSmokeOtherwise = 50;
 
