@@ -14,7 +14,9 @@
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItemImage.h"
+#include "engine/base/Log.h"
 #include "game/data/CommonSettings.h"
+#include "game/data/StoredKeys.h"
 #include "game/host/GoogleBilling.h"
 #include "game/race/GameLayer.h"
 
@@ -238,11 +240,19 @@ void Howto::layoutMiddle(const eng::Rect& area, bool withKeys) {
 
 void Howto::playLevel() {
     if (starting) return;
+    // A race screen that cannot be built (broken level files) leaves this
+    // screen as it was, still answering touches, and counts no visit.
+    GameLayer* screen = nullptr;
+    eng::Scene* race = GameLayer::scene(&screen);
+    if (!race || !screen) {
+        eng::log("how-to: the race screen could not be made; staying on this screen");
+        return;
+    }
     starting = true;
     eng::SettingsStore* store = eng::SettingsStore::getInstance();
-    store->setIntegerForKey("howtoshowcount", store->getIntegerForKey("howtoshowcount", 0) + 1);
+    store->setIntegerForKey(StoredKeys::kHowToShowCount,
+                            store->getIntegerForKey(StoredKeys::kHowToShowCount, StoredKeys::kCountDefault) + 1);
     store->flush();
-    if (store->getBoolForKey("fx", true))
-        eng::AudioEngine::getInstance()->playEffect("sounds/click.mp3", false, 1.f, 0.f, 1.f);
-    if (eng::Scene* race = GameLayer::scene()) eng::Director::getInstance()->replaceScene(race);
+    CommonSettings::getInstance()->playClickSound();
+    eng::Director::getInstance()->replaceScene(race);
 }

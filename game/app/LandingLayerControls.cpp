@@ -8,16 +8,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/settings/SettingsStore.h"
+#include "game/data/CommonSettings.h"
 #include "game/host/GoogleBilling.h"
 #include "game/selection/SelectionsQuorvelRideWrapper.h"
 #include "rube/b2dJsonImage.h"
 
 namespace {
 
-void click() {
-    if (eng::SettingsStore::getInstance()->getBoolForKey("fx", true))
-        eng::AudioEngine::getInstance()->playEffect("sounds/click.mp3", false, 1.f, 0.f, 1.f);
-}
+void click() { CommonSettings::getInstance()->playClickSound(); }
 
 }  // namespace
 
@@ -57,8 +55,5 @@ void LandingLayerControls::settings() {
 
 void LandingLayerControls::rate() {
     click();
-    eng::SettingsStore* store = eng::SettingsStore::getInstance();
-    store->setBoolForKey("rated", true);
-    store->flush();
-    GoogleBilling::Google::doRating();
+    CommonSettings::getInstance()->setRated();
 }

@@ -89,6 +89,16 @@ void GameSettingsSingleton::loadGameData() {
     finishlineTemplates = SafeJson::list(data, "finishlineTemplatesJson", kGameDataFile);
     terrains = SafeJson::list(data, "terrains", kGameDataFile);
     categories = SafeJson::list(data, "category", kGameDataFile);
+    // Sections read these again and again; their type mistakes are told once.
+    for (unsigned i = 0; i < SafeJson::listSize(terrains); ++i) {
+        SafeJson::expect(terrains[i], "weather", SafeJson::Kind::Int, kGameDataFile);
+        SafeJson::expect(terrains[i], "clouds", SafeJson::Kind::Bool, kGameDataFile);
+        SafeJson::expect(terrains[i], "imgfile", SafeJson::Kind::String, kGameDataFile);
+    }
+    for (unsigned i = 0; i < SafeJson::listSize(levelTemplates); ++i) {
+        SafeJson::expect(levelTemplates[i], "difficulty", SafeJson::Kind::Int, kGameDataFile);
+        SafeJson::expect(levelTemplates[i], "jsonfile", SafeJson::Kind::String, kGameDataFile);
+    }
 
     loadParallaxes(data);
     loadLevels(data);
@@ -108,6 +118,10 @@ void GameSettingsSingleton::loadParallaxes(const Json::Value& data) {
             const Json::Value& layer = layers[j];
             if (layer.isNull()) break;
             auto node = std::make_unique<ParallaxDefNode>();
+            SafeJson::expect(layer, "imgfile", SafeJson::Kind::String, kGameDataFile);
+            SafeJson::expect(layer, "velocity", SafeJson::Kind::Float, kGameDataFile);
+            SafeJson::expect(layer, "zorder", SafeJson::Kind::Int, kGameDataFile);
+            SafeJson::expect(layer, "tileable", SafeJson::Kind::Bool, kGameDataFile);
             node->imgfile = kParallaxFolder + SafeJson::getString(layer, "imgfile");
             node->velocity = SafeJson::getFloat(layer, "velocity", 0.f);
             node->zorder = SafeJson::getInt(layer, "zorder", 0);
@@ -551,19 +565,20 @@ std::unique_ptr<LevelDef> GameSettingsSingleton::assembleLevel(eng::RandomGenera
     }
 
     // The finish section never has weather: rain or snow stops at the line.
-    unsigned finishCount = 0;
-    while (finishCount < SafeJson::listSize(finishlineTemplates) &&
-           !finishlineTemplates[finishCount].isNull()) {
-        ++finishCount;
+    // Every entry counts, not only those before a null: a stray null must not
+    // leave random levels without a finish.
+    std::vector<unsigned> finishes;
+    for (unsigned i = 0; i < SafeJson::listSize(finishlineTemplates); ++i) {
+        if (!finishlineTemplates[i].isNull()) finishes.push_back(i);
     }
-    if (finishCount == 0) {
+    if (finishes.empty()) {
         eng::log("%s: no finish-line templates, the random level has no finish", kGameDataFile);
     } else {
-        const int j = rng.randomInt(0, static_cast<int>(finishCount) - 1);
-        const std::string jsonfile =
-            SafeJson::getString(finishlineTemplates[static_cast<unsigned>(j)], "jsonfile");
+        const int pick = rng.randomInt(0, static_cast<int>(finishes.size()) - 1);
+        const unsigned j = finishes[static_cast<std::size_t>(pick)];
+        const std::string jsonfile = SafeJson::getString(finishlineTemplates[j], "jsonfile");
         if (jsonfile.empty()) {
-            eng::log("%s: finish-line template %d names no \"jsonfile\"", kGameDataFile, j);
+            eng::log("%s: finish-line template %u names no \"jsonfile\"", kGameDataFile, j);
         }
         level->sections.push_back(makeSection(jsonfile, terrain, 0));
     }

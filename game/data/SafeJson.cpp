@@ -124,6 +124,26 @@ float SafeJson::asFloat(const Json::Value& v, float def) {
     return static_cast<float>(d);
 }
 
+void SafeJson::expect(const Json::Value& obj, const char* name, Kind kind, const std::string& source) {
+    const Json::Value& v = member(obj, name);
+    if (v.isNull()) return;
+    // A readable value reads the same whatever the default.
+    bool readable = false;
+    const char* wanted = "";
+    switch (kind) {
+        case Kind::Bool: readable = asBool(v, false) == asBool(v, true); wanted = "true or false"; break;
+        case Kind::Int: readable = asInt(v, 0) == asInt(v, 1); wanted = "a whole number"; break;
+        case Kind::Float: readable = asFloat(v, 0.f) == asFloat(v, 1.f); wanted = "a finite number"; break;
+        case Kind::String: readable = v.isString(); wanted = "a text"; break;
+    }
+    if (readable) return;
+    const char* found = v.isBool() ? "true or false" : v.isString() ? "a text" : v.isNumeric() ? "a number"
+                        : v.isArray() ? "a list" : "an object";
+    if (v.isNumeric() && (kind == Kind::Int || kind == Kind::Float)) found = "a number out of range";
+    if (v.isNumeric() && kind == Kind::Int && v.isDouble() && std::fabs(v.asDouble()) < 2e9) found = "a fraction";
+    eng::log("%s: \"%s\" is %s, not %s; its default is used", source.c_str(), name, found, wanted);
+}
+
 std::string SafeJson::getString(const Json::Value& obj, const char* name, const std::string& def) {
     return asString(member(obj, name), def);
 }

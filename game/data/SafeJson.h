@@ -47,6 +47,12 @@ public:
     // A number that stays finite as a float, else def.
     static float getFloat(const Json::Value& obj, const char* name, float def);
 
+    // Logs (naming `source`) when obj holds `name` as something that does not
+    // read as the kind wanted, e.g. "tileable": 0 for a bool: the reader then
+    // takes its default, and the author should know why.
+    enum class Kind { Bool, Int, Float, String };
+    static void expect(const Json::Value& obj, const char* name, Kind kind, const std::string& source);
+
     static std::string asString(const Json::Value& v, const std::string& def = std::string());
     static bool asBool(const Json::Value& v, bool def);
     static int asInt(const Json::Value& v, int def);

@@ -5,8 +5,8 @@
 // can be checked on their own.
 class GameOverLines {
 public:
-    // "mm.ss.ms": whole minutes, remaining whole seconds, thousandths
-    // truncated ("%02d" each, so 65.25 s reads 01.05.250 and 60 s 01.00.00).
+    // "mm.ss.mmm": whole minutes, remaining whole seconds, thousandths
+    // truncated ("%02d.%02d.%03d", so 65.25 s reads 01.05.250 and 60 s 01.00.000).
     // Negative or non-finite times read as 0.
     static std::string formatTime(float seconds);
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/FocusNavigator.h"
+#include "game/data/CommonSettings.h"
 #include "rube/b2dJson.h"
 #include "rube/b2dJsonImage.h"
 
@@ -142,8 +143,7 @@ void ButtonRUBELayer::doButtonTouch(eng::Touch* touch) {
 
 void ButtonRUBELayer::pressButton(_buttonInfo* button) {
     if (!button || !allowButtonPresses() || !button->selector) return;
-    if (eng::SettingsStore::getInstance()->getBoolForKey("fx", true))
-        eng::AudioEngine::getInstance()->playEffect(kClickSound, false, 1.f, 0.f, 1.f);
+    CommonSettings::getInstance()->playFx(kClickSound);
     // The action may close or reload this layer: keep it and the action alive.
     eng::RefPtr<ButtonRUBELayer> keep(this);
     Selector action = button->selector;

@@ -104,12 +104,7 @@ void SelectionsQuorvel::onOkCancelDialogBuy(eng::Ref* sender) {
     settings->vibrateIfOn();
 }
 
-void SelectionsQuorvel::menuRateCallback(eng::Ref* /*sender*/) {
-    eng::SettingsStore* store = eng::SettingsStore::getInstance();
-    store->setBoolForKey("rated", true);
-    store->flush();
-    GoogleBilling::Google::doRating();
-}
+void SelectionsQuorvel::menuRateCallback(eng::Ref* /*sender*/) { CommonSettings::getInstance()->setRated(); }
 
 void SelectionsQuorvel::redrawCell(int cellIndex) {
     if (eng::TableView* table = getTableView()) table->updateCellAtIndex(cellIndex);

@@ -275,6 +275,14 @@ const std::vector<Breakage>& BrokenContent::cases() {
                   "<key>textureFileName</key><string>stars2.png</string></dict></plist>");
          },
          "\"maxParticles\" is not a finite number: \"nan\""},
+        {"particle count past any integer",
+         [](ContentFixture& f) {
+             text(f, "particles/BonusExploding.plist",
+                  "<plist><dict><key>maxParticles</key><real>1e21</real>"
+                  "<key>particleLifespan</key><real>1</real>"
+                  "<key>textureFileName</key><string>stars2.png</string></dict></plist>");
+         },
+         "\"maxParticles\" 1e+21 is outside 1 to"},
         {"particles that never live",
          [](ContentFixture& f) {
              text(f, "particles/BonusExploding.plist",

@@ -1,5 +1,15 @@
 # The host bridge run inside a real JVM: a shared library of the game's
 # bridge plus the driver's natives, loaded by tests/jvm/java/BridgeTest.
+# It needs a JDK, and a JVM cannot load a sanitizer-built library without the
+# sanitizer runtime preloaded into the JVM itself, so those builds skip it.
+if(NOT JNI_FOUND OR NOT Java_JAVAC_EXECUTABLE)
+  message(STATUS "No JDK found: the JVM bridge test is skipped")
+  return()
+endif()
+if(TAVROX_SANITIZE OR TAVROX_FUZZ)
+  message(STATUS "Sanitizer build: the JVM bridge test is skipped")
+  return()
+endif()
 set(jvm_test_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(tavrox_bridge_jvmtest SHARED ${jvm_test_dir}/native/BridgeTestNatives.cpp)
 target_include_directories(tavrox_bridge_jvmtest PRIVATE ${CMAKE_SOURCE_DIR})

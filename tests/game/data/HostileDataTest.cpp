@@ -2,11 +2,16 @@
 // keeps whatever is sound (or nothing), and never crashes or throws.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "DataFixture.h"
 #include "game/data/GameSettingsSingleton.h"
+#include "game/data/LevelDef.h"
+#include "game/data/LevelRecipe.h"
+#include "game/data/TerrainSectionDef.h"
 #include "game/data/SafeJson.h"
 
 namespace {
@@ -173,3 +178,47 @@ TEST_F(HostileDataTest, HugeListsAreCut) {
     EXPECT_TRUE(loggedAboutFile("gamedata.json", "levelTemplatesJson")) << allLogs();
     EXPECT_TRUE(loggedAboutFile("gamedata.json", "\"levels\"")) << allLogs();
 }
+
+namespace {
+
+// Type mistakes an author makes by hand: each is told once, naming the file
+// and the member, and the default is used.
+TEST_F(HostileDataTest, TypeMistakesAreLoggedWhereTheyAreRead) {
+    loadData(R"({
+      "terrains": [{"id": "t", "imgfile": "t.png", "weather": "rain", "clouds": 1}],
+      "parallax": [{"id": "p", "parallaxnode": [{"imgfile": "a.png", "tileable": 0, "zorder": 1.5,
+                                                   "velocity": "fast"}]}],
+      "levelTemplatesJson": [{"jsonfile": "s.json", "difficulty": 2.5}]
+    })");
+    const ParallaxDefNode& node = *g()->parallaxes["p"]->nodes[0];
+    EXPECT_TRUE(node.tileable);
+    EXPECT_EQ(node.zorder, 0);
+    const char* expected[] = {
+        "gamedata.json: \"tileable\" is a number, not true or false",
+        "gamedata.json: \"zorder\" is a fraction, not a whole number",
+        "gamedata.json: \"velocity\" is a text, not a finite number",
+        "gamedata.json: \"weather\" is a text, not a whole number",
+        "gamedata.json: \"clouds\" is a number, not true or false",
+        "gamedata.json: \"difficulty\" is a fraction, not a whole number",
+    };
+    for (const char* line : expected) EXPECT_TRUE(logged(line)) << line << "\n" << allLogs();
+}
+
+// Finish-line templates are counted in full: a null before the real one
+// still gives every random level its finish.
+TEST_F(HostileDataTest, AFinishTemplateAfterANullIsUsed) {
+    loadData(R"({
+      "terrains": [{"id": "t", "imgfile": "t.png"}],
+      "category": [{"key": "t", "cost": {"stars": 0}}],
+      "levelTemplatesJson": [{"jsonfile": "s.json"}],
+      "finishlineTemplatesJson": [null, {"jsonfile": "finish.json"}]
+    })");
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        std::unique_ptr<LevelDef> level = g()->buildRandomLevel(LevelRecipe{"t", 3, seed});
+        ASSERT_NE(level, nullptr);
+        ASSERT_FALSE(level->sections.empty());
+        EXPECT_EQ(level->sections.back()->jsonfile, "finish.json") << "seed " << seed;
+    }
+}
+
+}  // namespace

@@ -428,7 +428,7 @@ TEST_F(LevelChoiceTest, ShortDataClampsInsteadOfFailing) {
          R"({"terrains": [{"id": "forest", "imgfile": "f.png"}],
              "levelTemplatesJson": [{"jsonfile": "t0.json"}, {"jsonfile": "t1.json"},
                                     {"jsonfile": "t2.json"}, {"jsonfile": "t3.json"}],
-             "finishlineTemplatesJson": [null, {"jsonfile": "fin0.json"}]})",
+             "finishlineTemplatesJson": [null]})",
          4, false, true, "no finish-line templates"},
         {"no terrains",
          R"({"levelTemplatesJson": [{"jsonfile": "t0.json"}, {"jsonfile": "t1.json"},

@@ -268,7 +268,7 @@ TEST_F(MotoXSceneTest, ReadsWithNothingSkipped) {
     EXPECT_EQ(json.getAllImages(images), static_cast<int>(imageTable().size()));
 }
 
-TEST_F(MotoXSceneTest, BodiesAndFixturesAsSpecified) {
+TEST_F(MotoXSceneTest, BodiesAndFixturesMatchTheRideTable) {
     for (const BodyRow& row : bodyTable()) {
         SCOPED_TRACE(row.name);
         b2Body* body = json.getBodyByName(row.name);
@@ -309,7 +309,7 @@ TEST_F(MotoXSceneTest, BodiesAndFixturesAsSpecified) {
     EXPECT_EQ(json.getFixtureName(json.getBodyByName("rearwheel")->GetFixtureList()), "backwheel");
 }
 
-TEST_F(MotoXSceneTest, JointsAsSpecified) {
+TEST_F(MotoXSceneTest, JointsMatchTheRideTable) {
     for (const JointRow& row : jointTable()) {
         SCOPED_TRACE(row.name);
         b2Joint* joint = json.getJointByName(row.name);
@@ -321,7 +321,7 @@ TEST_F(MotoXSceneTest, JointsAsSpecified) {
     }
 }
 
-TEST_F(MotoXSceneTest, ImagesAsSpecified) {
+TEST_F(MotoXSceneTest, ImagesMatchTheRideTable) {
     std::vector<b2dJsonImage*> images;
     json.getAllImages(images);
     ASSERT_EQ(images.size(), imageTable().size());

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -71,10 +72,14 @@ void ParticleCheck::check(const std::string& root, const std::string& name) {
     double max = 0.0;
     if (!number("maxParticles", max))
         _log.add(name, "has no \"maxParticles\"");
-    else if (max < 1.0 || max > kMaxParticles)
-        _log.add(name, "\"maxParticles\" " + std::to_string(static_cast<long long>(max)) +
-                           " is outside 1 to " +
+    else if (!(max >= 1.0 && max <= kMaxParticles)) {
+        // %g: the value may be anything a double holds (1e21, inf), which no
+        // integer type can show.
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%g", max);
+        _log.add(name, "\"maxParticles\" " + std::string(shown) + " is outside 1 to " +
                            std::to_string(static_cast<long long>(kMaxParticles)));
+    }
     double life = 0.0, lifeVar = 0.0;
     if (!number("particleLifespan", life))
         _log.add(name, "has no \"particleLifespan\"");
