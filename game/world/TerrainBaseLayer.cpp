@@ -1,5 +1,6 @@
 #include "game/world/TerrainBaseLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -325,6 +326,47 @@ void TerrainBaseLayer::buildSectionBodies(const std::string& fileName, int index
         if (b == ownGround) continue;
         b->SetTransform(b2Vec2(b->GetPosition().x + dx, b->GetPosition().y), b->GetAngle());
     }
+    // The first section's sensor stays: it is the wall behind the start.
+    if (index <= 0) return;
+    if (_looseBodies.size() <= static_cast<std::size_t>(index))
+        _looseBodies.resize(static_cast<std::size_t>(index) + 1);
+    std::vector<b2Body*>& loose = _looseBodies[static_cast<std::size_t>(index)];
+    for (b2Body* b : bodies) {
+        if (b == ownGround || b->GetJointList()) continue;
+        bool pictured = false;
+        for (b2dJsonImage* image : images) pictured = pictured || image->body == b;
+        if (!pictured) loose.push_back(b);
+    }
+}
+
+bool TerrainBaseLayer::behindX(double& x) const {
+    if (!sectionsOnDemand || currentSection < 0 || !terrain) return false;
+    const std::vector<Terrain::SectionInfo*>& infos = terrain->getSectionInfos();
+    if (currentSection >= static_cast<int>(infos.size())) return false;
+    const Terrain::SectionInfo& s = *infos[static_cast<std::size_t>(currentSection)];
+    x = static_cast<double>(s.startX) - (static_cast<double>(s.endX) - s.startX) * 0.25;
+    return true;
+}
+
+void TerrainBaseLayer::destroyLooseBodiesBehind() {
+    double behind = 0.0;
+    if (!world || world->IsLocked() || !behindX(behind)) return;
+    const std::size_t left = std::min(_looseBodies.size(), static_cast<std::size_t>(currentSection));
+    for (std::size_t i = 0; i < left; ++i) {
+        std::vector<b2Body*>& loose = _looseBodies[i];
+        for (std::size_t k = 0; k < loose.size();) {
+            b2Body* b = loose[k];
+            // A joint made since (none of ours) keeps it.
+            if (b->GetJointList() || !(static_cast<double>(b->GetPosition().x) < behind)) {
+                ++k;
+                continue;
+            }
+            BodyTag::detach(b);
+            world->DestroyBody(b);
+            loose[k] = loose.back();
+            loose.pop_back();
+        }
+    }
 }
 
 void TerrainBaseLayer::processTerrainsObjects(std::vector<std::string>& sceneFiles) {
@@ -477,13 +519,9 @@ void TerrainBaseLayer::removeGameObject(GameObject* object) {
 }
 
 bool TerrainBaseLayer::isAutoRemoveable(GameObject* object) {
-    if (!object || !sectionsOnDemand || currentSection < 0 || !terrain) return false;
-    if (!object->isOffscreenReleasable()) return false;
-    const std::vector<Terrain::SectionInfo*>& infos = terrain->getSectionInfos();
-    if (currentSection >= static_cast<int>(infos.size())) return false;
-    const Terrain::SectionInfo& s = *infos[static_cast<std::size_t>(currentSection)];
-    const double behind =
-        static_cast<double>(s.startX) - (static_cast<double>(s.endX) - s.startX) * 0.25;
+    if (!object || !object->isOffscreenReleasable()) return false;
+    double behind = 0.0;
+    if (!behindX(behind)) return false;
     return static_cast<double>(object->getWorldBodyPosition().x) < behind;
 }
 
@@ -570,6 +608,7 @@ void TerrainBaseLayer::OnAfterStep() {
         }
     }
     --_passDepth;
+    destroyLooseBodiesBehind();
 }
 
 template <class Call>
@@ -741,6 +780,7 @@ void TerrainBaseLayer::clear() {
     _pendingImages.clear();
     _pendingNext = 0;
     _pendingJson.reset();
+    _looseBodies.clear();
     terrain = nullptr;
     hero = nullptr;
     if (world) {

@@ -185,6 +185,12 @@ private:
     // Bodies now; the pictures' objects queued (see getPendingObjectCount).
     void loadSectionSpread(const std::string& fileName, int index);
     void createPendingObjects(std::size_t count);
+    // Destroys the bodies no object holds (entry sensors, bare scenery) of
+    // sections the hero has left, once they are as far behind as objects
+    // are when they go.
+    void destroyLooseBodiesBehind();
+    // Layer x (m) behind which things of earlier sections go; false without one.
+    bool behindX(double& x) const;
     // Reads, places and builds a section's bodies into `json`.
     void buildSectionBodies(const std::string& fileName, int index, b2dJson& json);
     // Builds section `index` from its parsed scene when the level's files
@@ -204,6 +210,9 @@ private:
     std::unique_ptr<b2dJson> _pendingJson;
     std::vector<b2dJsonImage*> _pendingImages;
     std::size_t _pendingNext = 0;
+
+    // Per section: its bodies that no picture is on and no joint holds.
+    std::vector<std::vector<b2Body*>> _looseBodies;
 
     ObjectLists _objects;
     uint64_t _objectsVersion = ~uint64_t{0};

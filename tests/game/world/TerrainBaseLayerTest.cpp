@@ -230,6 +230,33 @@ TEST_F(TerrainBaseLayerTest, ASectionsObjectsAreMadeAFewAFrameAndAllBeforeTheNex
     EXPECT_EQ(layer->madeImages.size(), 40u);
 }
 
+TEST_F(TerrainBaseLayerTest, BodiesNoObjectHoldsGoOnceTheyAreFarBehind) {
+    // Section 1 has a bare body, and the entry sensor every section has.
+    ASSERT_NE(makeLayer({sectionScene(40.0f), sectionScene(40.0f, true, {boxBody("bare", 5.0f, 1.0f)}),
+                         sectionScene(40.0f), sectionScene(40.0f)}),
+              nullptr);
+    StubHero* hero = addHero(20.1f, 3.0f);
+    layer->update(kFrame);
+    ASSERT_NE(bodyAt(45.0f, 1.0f), nullptr);
+    ASSERT_NE(bodyAt(41.0f, 0.5f), nullptr);
+    b2Body* wall = bodyAt(3.5f, 0.5f);
+    ASSERT_NE(wall, nullptr);
+
+    // While the hero is in their section they stay.
+    enterSection(1);
+    hero->place(70.0f, 3.0f);
+    layer->update(kFrame);
+    EXPECT_NE(bodyAt(45.0f, 1.0f), nullptr);
+    // More than a quarter of a section length behind the next one's start: gone, tags and all.
+    enterSection(2);
+    hero->place(82.0f, 3.0f);
+    layer->update(kFrame);
+    EXPECT_EQ(bodyAt(45.0f, 1.0f), nullptr);
+    EXPECT_EQ(bodyAt(41.0f, 0.5f), nullptr);
+    // The wall behind the start stays.
+    EXPECT_EQ(bodyAt(3.5f, 0.5f), wall);
+}
+
 TEST_F(TerrainBaseLayerTest, NextSectionIsMadeHalfWayAndShiftedToItsGround) {
     writePicture("images/obj/bridge_plank.png", 16, 8);
     writePicture("images/obj/ramp.png", 16, 16);
