@@ -246,6 +246,16 @@ const std::vector<Breakage>& BrokenContent::cases() {
              write(f, "gamedata.json", d);
          },
          "no category costs 0 stars"},
+        {"bicycle scene without the joint it pedals with",
+         [](ContentFixture& f) {
+             std::ifstream in(TAVROX_SOURCE_DIR "/assets/templates/bikes/bike_red.json", std::ios::binary);
+             std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+             const auto at = t.find("\"rearDrivejoint\"");
+             ASSERT_NE(at, std::string::npos);
+             t.replace(at, 16, "\"rearDriveJoint\"");
+             text(f, "templates/bikes/bike_red.json", t);
+         },
+         "templates/bikes/bike_red.json: has no joint \"rearDrivejoint\""},
         {"no free ride",
          [](ContentFixture& f) {
              Json::Value r;
