@@ -12,7 +12,7 @@ void RunRecorder::begin(BikeBase* bike, uint32_t maxFrames) {
     _maxFrames = maxFrames;
     _overLong = false;
     _input.clear();
-    _input.reserve(kReservedFrames / 16);
+    _input.reserve(kReservedFrames / 2);
     const int parts = bike ? bike->getImageInfoCount() : 0;
     _poses.begin(parts, kReservedFrames / PoseTrack::kFramesPerSample + 1);
     _parts.assign(static_cast<std::size_t>(_poses.partCount()), PoseTrack::Part());

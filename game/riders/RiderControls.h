@@ -7,9 +7,9 @@
 // Kept this coarse on purpose: a race is these values frame by frame, and
 // a replay stores them.
 struct RiderControls {
-    static constexpr float kLeanStep = 0.5f;
+    static constexpr float kLeanStep = 1.0f;
     static constexpr int8_t kNoLean = -128;
-    static constexpr int8_t kMaxLean = 20;  // 10 m/s^2, the smoothing's own limit
+    static constexpr int8_t kMaxLean = 10;  // 10 m/s^2, the smoothing's own limit
     // Tilts within this (m/s^2) do not lean the bike (its dead zone).
     static constexpr float kDeadZone = 1.0f;
 
