@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <box2d/box2d.h>
+#include <time.h>
 
 #include "bench/WorldCopy.h"
 #include "engine/audio/AudioEngine.h"
@@ -50,6 +51,13 @@ constexpr int kFrames = 3000;
 constexpr int kGLFrames = 900;
 constexpr int kResyncFrames = 120;
 const eng::Size kWindow{1280.f, 720.f};
+
+// This thread's CPU time: unlike wall time, not stretched by other programs.
+double threadCpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -128,8 +136,9 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
     benchsupport::WorldCopy bare = benchsupport::copyWorld(*race.world()->getWorld());
     int sinceSync = 0;
 
-    std::vector<double> frameUs;
+    std::vector<double> frameUs, frameCpuUs;
     frameUs.reserve(std::max(kFrames, kGLFrames) + 16);
+    frameCpuUs.reserve(std::max(kFrames, kGLFrames) + 16);
     double raceUs = 0, bareUs = 0;
     uint64_t frames = 0, steadyFrames = 0, steadyAllocs = 0, framesAllocating = 0;
     uint64_t uploads = 0, drawCalls = 0;
@@ -154,11 +163,13 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
         const int sectionBefore = world->getCurrentSection();
 
         const uint64_t a0 = testsupport::AllocationCounter::total();
+        const double c0 = threadCpuMicroseconds();
         const auto t0 = Clock::now();
         race.pilot->drive(world);
         director->mainLoop();
         if (gl) glFinish();
         const auto t1 = Clock::now();
+        frameCpuUs.push_back(threadCpuMicroseconds() - c0);
         const uint64_t a1 = testsupport::AllocationCounter::total();
         bare.world->Step(1.0f / 60.0f, 8, 3);
         const auto t2 = Clock::now();
@@ -196,6 +207,9 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
     state.counters["median_us"] = percentile(frameUs, 0.5);
     state.counters["p99_us"] = percentile(frameUs, 0.99);
     state.counters["max_us"] = frameUs.empty() ? 0.0 : *std::max_element(frameUs.begin(), frameUs.end());
+    state.counters["max_cpu_us"] =
+        frameCpuUs.empty() ? 0.0 : *std::max_element(frameCpuUs.begin(), frameCpuUs.end());
+    state.counters["p99_cpu_us"] = percentile(frameCpuUs, 0.99);
     state.counters["steady_allocs_per_frame"] =
         steadyFrames ? double(steadyAllocs) / double(steadyFrames) : 0.0;
     state.counters["steady_frames_allocating"] = double(framesAllocating);
