@@ -101,9 +101,9 @@ bool Howto::init() {
     const float boxW = kMarkerW * s, boxH = kMarkerH * s;
     const float boxY = std::max(H * 0.27f, H * 0.57f - boxH * 0.5f);
     layoutEdgeZone(eng::Rect(pad, boxY, boxW, boxH), "images/stopsign.png", "TOUCH TO\nBRAKE",
-                   keys ? "\xE2\x86\x90 or A" : nullptr, nullptr);
+                   keys ? "\xE2\x86\x90 or A" : nullptr, keys ? "pad LT / B" : nullptr);
     layoutEdgeZone(eng::Rect(W - pad - boxW, boxY, boxW, boxH), "images/gosign.png",
-                   "TOUCH TO\nGO!", keys ? "\xE2\x86\x92 or D" : nullptr, nullptr);
+                   "TOUCH TO\nGO!", keys ? "\xE2\x86\x92 or D" : nullptr, keys ? "pad RT / A" : nullptr);
 
     const float gap = H * 0.03f;
     layoutMiddle(eng::Rect(pad + boxW + gap, H * 0.03f, W - 2.f * (pad + boxW + gap), H * 0.94f),
@@ -178,8 +178,8 @@ void Howto::layoutMiddle(const eng::Rect& area, bool withKeys) {
         const char* keys;
     };
     const Row rows[] = {
-        {"images/howtophone.png", "LEAN\nFORWARD", "\xE2\x86\x91 or W\nstick right"},
-        {"images/howtophone2.png", "LEAN\nBACKWARDS", "\xE2\x86\x93 or S\nstick left"},
+        {"images/howtophone.png", "LEAN\nFORWARD", "\xE2\x86\x91 or W\npad stick right"},
+        {"images/howtophone2.png", "LEAN\nBACKWARDS", "\xE2\x86\x93 or S\npad stick left"},
     };
     const float rowH = area.size.height * 0.5f;
     const float gap = H * 0.025f;
@@ -187,7 +187,11 @@ void Howto::layoutMiddle(const eng::Rect& area, bool withKeys) {
         const Row& row = rows[i];
         Zone zone;
         zone.box = eng::Rect(area.getMinX(), area.getMinY() + rowH * float(1 - i), area.size.width, rowH);
-        eng::Label* words = addLabel(this, row.text, kBoldFont, H * 0.052f, kText, area.size.width);
+        // A narrow middle (4:3) stacks the words under the phone: one line
+        // each leaves the phone more room.
+        std::string text = row.text;
+        if (area.size.width < H * 0.7f) std::replace(text.begin(), text.end(), '\n', ' ');
+        eng::Label* words = addLabel(this, text, kBoldFont, H * 0.052f, kText, area.size.width);
         eng::Label* keys = withKeys ? addLabel(this, row.keys, kBoldFont, H * 0.042f, kKeys, area.size.width)
                                     : nullptr;
         const float blockW = std::max(widthOf(words), widthOf(keys));

@@ -276,6 +276,25 @@ TEST_F(GameLayerTest, FallOpensTheFailedDialogAfterOneAndAHalfSeconds) {
     EXPECT_EQ(GameSettingsSingleton::getInstance()->getAvailableCoins(), 70);
 }
 
+TEST_F(GameLayerTest, AFallShowsTheBestDistanceOfTheLevelAndKeepsTheFarthest) {
+    useFlatLevel(4);
+    eng::SettingsStore* store = eng::SettingsStore::getInstance();
+    const std::string best = StoredKeys::bestDistance(terrain(), 0);
+    store->setIntegerForKey(best, 99990);
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    for (int i = 0; i < 30; ++i) frame();
+    post(GameLayer::kHeroFailed);
+    for (int i = 0; i < 60 * 4; ++i) frame();
+    eng::Node* dialog = screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG);
+    ASSERT_NE(dialog, nullptr);
+    bool shown = false;
+    for (eng::Node* child : dialog->getChildren())
+        if (auto* label = dynamic_cast<eng::Label*>(child)) shown = shown || label->getString() == "Best: 9999m";
+    EXPECT_TRUE(shown) << "the stored best, in metres";
+    EXPECT_EQ(store->getIntegerForKey(best, 0), 99990) << "a shorter run keeps the best";
+}
+
 TEST_F(GameLayerTest, ExitAdvancesTheLevelOnlyAfterAWinAndRestartReplaysIt) {
     CommonSettings* common = CommonSettings::getInstance();
     struct Case {
@@ -559,6 +578,9 @@ TEST_F(GameLayerTest, BannerAnnouncesTheLevelAndFades) {
     eng::Label* banner = screen->getBanner();
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->getString(), "LEVEL 7");
+    // Bold and outlined, so it reads over pale sky too.
+    EXPECT_EQ(banner->getSystemFontName(), "Helvetica:bold");
+    EXPECT_GT(banner->getOutline(), 0.f);
     EXPECT_NEAR(banner->getScaleX(), 0.01f, 1e-4f);
     EXPECT_FLOAT_EQ(banner->getPositionX(), 480.f);
     EXPECT_FLOAT_EQ(banner->getPositionY(), 432.f);
