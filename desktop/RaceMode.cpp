@@ -123,9 +123,9 @@ GameLayer* RaceMode::currentScreen() const {
 
 void RaceMode::beforeFrame() {
     if (_over) return;
-    ++_frames;
     GameLayer* screen = currentScreen();
     if (screen != _screen.get()) _screen.reset(screen);
+    ++_frames;
     if (_autopilot && screen) _autopilot->drive(screen->getRaceWorld());
 }
 
@@ -144,6 +144,9 @@ RaceResult RaceMode::resultOf(const GameLayer& screen) const {
     r.pickups = screen.getPickups();
     r.time = screen.getRaceTime();
     r.frames = _frames;
+    // Frames the bike raced: a pause counts none, so a race and its replay agree.
+    if (const RunSession* runs = screen.getRunSession())
+        if (runs->recorder().frames() > 0 && !runs->recorder().isOverLong()) r.frames = runs->recorder().frames();
     return r;
 }
 

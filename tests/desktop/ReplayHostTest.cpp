@@ -83,6 +83,8 @@ TEST_F(ReplayHostTest, AKeptRunRacesToTheSameResultLine) {
          "crashed=1"},
         {"forest", 6, "", "finished=1"},  // a generated level
         {"glacier", 2, "assist", "finished=1"},  // the careless rider with assist
+        // Paused by the back key and resumed by it: the pause is no part of the run.
+        {"meadow", 1, "5 key-down right\n100 key back\n200 key back\n260 key-down down\n", "crashed=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.terrain + " " + std::to_string(c.level) + (c.input.empty() ? " autopilot" : " script"));
