@@ -45,12 +45,15 @@ COIN_RADIUS = 0.32
 COIN_LIFT = 1.3                    # above the ground: where the bike's frame passes
 
 MUD = "images/ground/Mud/mud.png"
-MUD_HEIGHT = 0.9                   # the picture, stretched along the patch
+MUD_ASPECT = 4.0                   # 256 x 64 px
+MUD_HEIGHT = 0.9                   # about; each tile is as wide as its share of the patch
 MUD_TOP = 8.0 / 64.0               # the mud's surface, down from the picture's top
 MUD_DRAG = {"soft": 0.6, "deep": 1.0}   # the sensor's friction is the drag rate (1/s)
 
 ICE = "images/ground/Surfaces/ice.png"
-ICE_HEIGHT = 0.45                  # the picture, stretched along the slab
+ICE_ASPECT = 8.0                   # 256 x 32 px
+ICE_HEIGHT = 0.45                  # about; each tile is as wide as its share of the slab
+ICE_DRAWN_HIGH = 0.1
 ICE_FRICTION = 0.02                # against a tyre's 1.0: about a seventh of dirt's grip
 ICE_RISE = 0.04                    # the slab's top over the ground line
 ICE_PIC_TOP = 4.0 / 32.0           # the slab's top, down from the picture's top
@@ -194,43 +197,85 @@ class Section:
         b = self.scene.body("log", DYNAMIC, x, bottom + r, [fix], angular_damping=2.0)
         self.scene.image("log", LOG, 1.0, 0.0, 0.0, side, body=b, render_order=Z_PROP)
 
-    def mud(self, x0, x1, kind="deep"):
-        """Mud from x0 to x1 on a straight piece of ground: a sensor that drags
-        whatever wades through it, under one picture stretched along it."""
+    def _tiles(self, x0, x1, tile_aspect, tile_height):
+        """Pictures are drawn at their own aspect, never stretched: the tiles
+        that cover the straight piece from x0 to x1, as (centre, angle, height)
+        in the world, each exactly as wide as its share of the piece."""
         y0, y1 = self.ground.y_at(x0), self.ground.y_at(x1)
         length = math.hypot(x1 - x0, y1 - y0)
         angle = math.atan2(y1 - y0, x1 - x0)
+        count = max(1, int(math.ceil(length / (tile_aspect * tile_height) - 0.25)))
+        width = length / count
+        c, s_ = math.cos(angle), math.sin(angle)
+        out = []
+        for i in range(count):
+            d = width * (i + 0.5)
+            out.append(((x0 + c * d, y0 + s_ * d), angle, width / tile_aspect))
+        return length, angle, out
+
+    def mud(self, x0, x1, kind="deep"):
+        """Mud from x0 to x1 on a straight piece of ground: a sensor that drags
+        whatever wades through it, under a row of mud pictures (the first on
+        the sensor's body, the others on bodies of their own that nothing
+        touches)."""
+        length, angle, tiles = self._tiles(x0, x1, MUD_ASPECT, MUD_HEIGHT)
+        y0, y1 = self.ground.y_at(x0), self.ground.y_at(x1)
         fix = Fixture("mud", box_shape(length / 2.0, 0.45, 0.0, 0.15), MUD_DRAG[kind], 0.0,
                       sensor=True)
-        b = self.scene.body("mud", STATIC, (x0 + x1) / 2.0, (y0 + y1) / 2.0, [fix], angle=angle)
-        h = MUD_HEIGHT
-        # The mud's surface a little over the ground line.
-        self.scene.image("mud", MUD, length / h, 0.0, 0.08 + MUD_TOP * h - h / 2.0, h, body=b,
-                         render_order=Z_COIN - 1)
+        cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+        sensor = self.scene.body("mud", STATIC, cx, cy, [fix], angle=angle)
+        c, s_ = math.cos(angle), math.sin(angle)
+        for i, ((tx, ty), _, h) in enumerate(tiles):
+            # The mud's surface a little over the ground line.
+            lift = 0.08 + MUD_TOP * h - h / 2.0
+            if i == 0:
+                lx, ly = c * (tx - cx) + s_ * (ty - cy), -s_ * (tx - cx) + c * (ty - cy)
+                self.scene.image("mud", MUD, MUD_ASPECT, lx, ly + lift, h, body=sensor,
+                                 render_order=Z_COIN - 1)
+            else:
+                b = self.scene.body("mudPicture", STATIC, tx, ty, [], angle=angle)
+                self.scene.image("mud", MUD, MUD_ASPECT, 0.0, lift, h, body=b,
+                                 render_order=Z_COIN - 1)
 
     def ice(self, x0, x1):
         """A slab of ice on a straight piece of ground from x0 to x1: the tyres
-        ride its top, a few centimetres over the ground, with little grip."""
-        y0, y1 = self.ground.y_at(x0), self.ground.y_at(x1)
-        length = math.hypot(x1 - x0, y1 - y0)
-        angle = math.atan2(y1 - y0, x1 - x0)
+        ride its top, a few centimetres over the ground, with little grip.
+        Drawn as a row of ice pictures, the first on the slab's body."""
+        length, angle, tiles = self._tiles(x0, x1, ICE_ASPECT, ICE_HEIGHT)
         half = length / 2.0
         # Ends tapered into the ground: a wheel rolls onto it without a lip.
         shape = polygon_shape([(-half, -0.12), (half, -0.12), (half, 0.0),
                                (half - 0.4, ICE_RISE), (-half + 0.4, ICE_RISE), (-half, 0.0)])
         fix = Fixture("ice", shape, ICE_FRICTION, 0.0)
-        b = self.scene.body("ice", STATIC, (x0 + x1) / 2.0, (y0 + y1) / 2.0, [fix], angle=angle)
-        h = ICE_HEIGHT
-        self.scene.image("ice", ICE, length / h, 0.0, ICE_RISE + ICE_PIC_TOP * h - h / 2.0, h,
-                         body=b, render_order=Z_COIN - 1)
+        y0, y1 = self.ground.y_at(x0), self.ground.y_at(x1)
+        cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
+        slab = self.scene.body("ice", STATIC, cx, cy, [fix], angle=angle)
+        c, s_ = math.cos(angle), math.sin(angle)
+        for i, ((tx, ty), _, h) in enumerate(tiles):
+            # Drawn a little high: the band draws its outline over the line it rides on.
+            lift = ICE_RISE + ICE_PIC_TOP * h - h / 2.0 + ICE_DRAWN_HIGH
+            if i == 0:
+                lx = c * (tx - cx) + s_ * (ty - cy)
+                self.scene.image("ice", ICE, ICE_ASPECT, lx, lift, h, body=slab,
+                                 render_order=Z_COIN - 1)
+            else:
+                b = self.scene.body("icePicture", STATIC, tx, ty, [], angle=angle)
+                self.scene.image("ice", ICE, ICE_ASPECT, 0.0, lift, h, body=b,
+                                 render_order=Z_COIN - 1)
 
     def pit(self, x0, x1, top, bottom):
         """The far wall of a pit between x0 and x1, from its lip at `top` down
-        past its floor at `bottom`: the pit reads as a hole with depth."""
+        past its floor at `bottom`: square tiles of dark earth, fixed in the
+        world behind the ground band, so the pit reads as a hole with depth."""
         width = x1 - x0
         height = top - bottom + 2.0
-        self.scene.image("pit", PIT_BACK, width / height, (x0 + x1) / 2.0,
-                         top - height / 2.0, height, render_order=Z_PIT)
+        cols = max(1, int(math.ceil(width / height)))
+        size = width / cols
+        rows = max(1, int(math.ceil(height / size)))
+        for r in range(rows):
+            for k in range(cols):
+                self.scene.image("pit", PIT_BACK, 1.0, x0 + size * (k + 0.5),
+                                 top - size * (r + 0.5), size * 1.02, render_order=Z_PIT)
 
     def ramp(self, x, height):
         """A wooden ramp with its low tip at x on the ground, rising to the right."""
