@@ -219,6 +219,7 @@ TEST_F(GameLayerTest, WinStoresStarsAndPaysOnlyWhenCoinsWereCollected) {
     const Case cases[] = {{9, 250 / 9, 3, 3 * 100 + (250 / 9) * 9}, {5, 10, 2, 250}, {0, 0, 1, 0}};
     for (const Case& c : cases) {
         useFlatLevel(10, 2);
+        GameSettingsSingleton::getInstance()->twoStarPercent = 50;    // 5 of 10 earns two
         GameSettingsSingleton::getInstance()->threeStarPercent = 90;  // 9 of 10 earns three
         GameSettingsSingleton::getInstance()->setAvailableCoins(1000);
         GameLayer* screen = startScreen();
