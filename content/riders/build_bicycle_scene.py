@@ -7,8 +7,11 @@ rider and the bicycle's own frame, wheels and crank.
 
 The rider is the motorbike's, joint for joint, in the same pose: the bicycle's
 saddle, bars and crank sit where the motorbike's seat, grips and pegs are. The
-bicycle is lighter (a 9 kg frame, 3 kg wheels), has a rigid rear axle that the
-pedals drive, a sprung fork and no engine. Run it again after the motocross
+bicycle is lighter (a 15 kg frame, 5 kg wheels: about 65 kg with its rider
+against the motorbike's 105), has a rigid rear axle that the pedals drive, a
+sprung fork and no engine. The feet stay on the crank's axle: pins off it pump
+the nearly straight legs and throw the light bike over; the crank's picture
+turns instead. Run it again after the motocross
 scene or the bicycle's pictures change."""
 
 import copy
@@ -27,15 +30,16 @@ import bicycle  # noqa: E402  (content/art, on the path through the motocross ge
 
 OUTPUT = "templates/bikes/bike_red.json"
 
-# The pedals: the most the rider pushes the rear wheel with (N m) and its
-# top speed (rad/s, 20 m/s on the 0.498 m tyre): half the motorbike's.
-DRIVE_TORQUE = 130.0
+# The pedals: the most the rider pushes the rear wheel with (N m, half the
+# motorbike's) and its top speed (rad/s, 20 m/s on the 0.498 m tyre, under
+# half the motorbike's 42).
+DRIVE_TORQUE = 150.0
 DRIVE_SPEED = 40.0
 # The crank turns at a cadence of 1.4 turns a second while pedalling.
 CRANK_TORQUE = 10000.0
 CRANK_SPEED = -8.727
-FRAME_MASS_SHARE = 0.3   # of the motorbike frame's 30 kg
-WHEEL_MASS_SHARE = 0.15  # of its 20 kg wheels
+FRAME_MASS_SHARE = 0.5   # of the motorbike frame's 30 kg
+WHEEL_MASS_SHARE = 0.25  # of its 20 kg wheels
 
 DROP_BODIES = {"body3", "deleteMeBody", "swingarmaligner", "tailpipe", "frontshockaligner"}
 DROP_JOINTS = {"rearDrivejoint", "frontwheelJoint", "crankpivot"}
