@@ -5,6 +5,11 @@ if(Python3_FOUND)
   add_test(NAME content_levels_agree_with_recipes
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/build-levels --check
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  # The balancing tool on one premade and one random level (four short races).
+  add_test(NAME level_report_smoke
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/level_report_smoke.py
+                   ${CMAKE_SOURCE_DIR}/tools/level-report $<TARGET_FILE:tavrox>
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endif()
 
 # The checker is built in tools/ (added after tests/), so name it by generator

@@ -89,6 +89,33 @@ TEST_F(AutopilotRaceTest, DrivesThroughThePlayersInputPaths) {
     EXPECT_NE(bike->getDriveState(), BikeBase::kDriving);
 }
 
+// The careless rider holds the throttle whatever the bike does: no lean, no
+// brake, even when the careful one would have let go.
+TEST_F(AutopilotRaceTest, CarelessRiderOnlyHoldsTheThrottle) {
+    if (!haveRaceContent()) GTEST_SKIP() << "section scene files not there yet";
+    LevelDef* level = GameSettingsSingleton::getInstance()->getCurrentLevel(false);
+    RaceRunner* runner = RaceRunner::create(*level);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(runner);
+    show(scene);
+    frame();
+    auto* bike = dynamic_cast<BikeBase*>(runner->getRaceWorld()->getHero());
+    ASSERT_NE(bike, nullptr);
+    Autopilot pilot(*eng::Director::getInstance()->getEventDispatcher(), Autopilot::Style::Careless);
+    EXPECT_EQ(pilot.style(), Autopilot::Style::Careless);
+    pilot.setViewSize(960.f, 540.f);
+    bool leaned = false;
+    for (int i = 0; i < 600 && bike->isAlive(); ++i) {
+        frame(&pilot, runner->getRaceWorld());
+        EXPECT_TRUE(pilot.lastDecision().throttle);
+        EXPECT_FALSE(pilot.lastDecision().brake);
+        leaned = leaned || pilot.lastDecision().tilt != 0.f;
+        EXPECT_TRUE(bike->isRightTouchHeld());
+        EXPECT_FALSE(bike->isLeftTouchHeld());
+    }
+    EXPECT_FALSE(leaned);
+}
+
 TEST_P(PremadeLevelRace, AutopilotFinishes) {
     if (!haveRaceContent()) GTEST_SKIP() << "section scene files not there yet";
     GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
