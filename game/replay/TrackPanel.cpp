@@ -47,14 +47,21 @@ bool TrackPanel::initPanel() {
         if (item) item->setPosition(eng::Vec2(x, 0.f));
         return item;
     };
+    // Right-aligned along the foot of the screen, clear of the back and rate buttons at the left.
     std::vector<eng::MenuItem*> items;
-    if (eng::MenuItem* today = button("TODAY'S TRACK", [this](eng::Ref*) { rideToday(); }, -win.width * 0.16f))
-        items.push_back(today);
-    if (eng::MenuItem* code = button("TRACK CODE", [this](eng::Ref*) { openCodeBox(); }, win.width * 0.16f))
-        items.push_back(code);
+    eng::MenuItem* today = button("TODAY'S TRACK", [this](eng::Ref*) { rideToday(); }, 0.f);
+    eng::MenuItem* code = button("TRACK CODE", [this](eng::Ref*) { openCodeBox(); }, 0.f);
+    float right = win.width * 0.96f;
+    for (eng::MenuItem* item : {code, today}) {
+        if (!item) continue;
+        const float w = item->getContentSize().width * item->getScaleX();
+        item->setPosition(eng::Vec2(right - w * 0.5f, 0.f));
+        right -= w + win.width * 0.05f;
+        items.push_back(item);
+    }
     eng::Menu* menu = eng::Menu::createWithArray(items);
     if (!menu) return false;
-    menu->setPosition(eng::Vec2(win.width * 0.62f, win.height * 0.075f));
+    menu->setPosition(eng::Vec2(0.f, win.height * 0.075f));
     addChild(menu);
     return true;
 }
