@@ -75,9 +75,12 @@ bool SelectionScrollView::init(std::string listFile) {
     // and the card in the middle of the row is the one chosen.
     const float rowLeft = showroomWidth(win);
     const float rowWidth = win.width - rowLeft;
-    _cellWidth = std::min(0.54f * win.width, 0.8f * rowWidth);
     _cellHeight = 0.64f * win.height;
     _cellInset = 0.15f * win.height;
+    // No wider than a card whose panel (517 x 388) still fits its height: on
+    // very wide screens it would reach up into the toolbar.
+    _cellWidth = std::min({0.54f * win.width, 0.8f * rowWidth,
+                           _cellHeight * 517.f / 388.f + _cellInset});
     _spacerWidth = std::max(0.f, (rowWidth - _cellWidth + _cellInset) * 0.5f);
 
     eng::TableView* table = eng::TableView::create(this, eng::Size(rowWidth, _cellHeight));

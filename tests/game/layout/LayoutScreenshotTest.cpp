@@ -334,6 +334,7 @@ void checkSelection(Screens& screens, const char* name) {
             ASSERT_FALSE(card->getChildren().empty());
             const eng::Rect panel = rectOf(card->getChildren().front());  // the underlay
             EXPECT_GT(panel.getMinX(), rideRight) << "a card over the showroom ride";
+            EXPECT_LE(panel.getMaxY(), H * 0.86f + 1.f) << "a card up in the toolbar";
             for (int tag : {CustomTableViewLayer::kTagTitle, CustomTableViewLayer::kTagInfoLabel}) {
                 eng::Node* label = card->getChildByTag(tag);
                 if (!label) continue;

@@ -104,7 +104,8 @@ TEST_F(SelectionScrollViewTest, ReadsTheListIntoRecordsCellsAndSizes) {
     // spacers that let the first and last card reach its middle.
     const float rowLeft = 960.f * 0.25f + 540.f * 0.2f;
     const float rowWidth = 960.f - rowLeft;
-    const float cellWidth = std::min(0.54f * 960.f, 0.8f * rowWidth);
+    const float cellWidth =
+        std::min({0.54f * 960.f, 0.8f * rowWidth, 0.64f * 540.f * 517.f / 388.f + 0.15f * 540.f});
     const float cardWidth = cellWidth - 0.15f * 540.f;
     EXPECT_FLOAT_EQ(t->getPositionX(), rowLeft);
     EXPECT_FLOAT_EQ(t->getViewSize().width, rowWidth);
