@@ -138,6 +138,9 @@ bool DesktopHost::openView(eng::RefPtr<eng::View>& view, DesktopView*& window,
         eng::AutoreleasePool::getInstance().clear();
         return false;
     }
+    // One context for the whole run: once a picture is on the GPU its CPU
+    // copy is only memory.
+    gl->setDropPixelsAfterUpload(true);
     backend = std::move(gl);
     return true;
 }
