@@ -81,7 +81,7 @@ TEST_F(ReplayHostTest, AKeptRunRacesToTheSameResultLine) {
         {"meadow", 1, "5 key-down right\n30 key-down down\n", "crashed=1"},
         {"meadow", 1, "5 key-down right\n200 key-down up\n230 key-up up\n400 key-down left\n430 key-up left\n",
          "crashed=1"},
-        {"forest", 6, "", "finished=1"},  // a generated level
+        {"forest", 6, "", "finished=1"},  // a generated level (of launch seed 1: a known track)
         {"glacier", 2, "assist", "finished=1"},  // the careless rider with assist
         // Paused by the back key and resumed by it: the pause is no part of the run.
         {"meadow", 1, "5 key-down right\n100 key back\n200 key back\n260 key-down down\n", "crashed=1"},
@@ -90,7 +90,8 @@ TEST_F(ReplayHostTest, AKeptRunRacesToTheSameResultLine) {
         SCOPED_TRACE(c.terrain + " " + std::to_string(c.level) + (c.input.empty() ? " autopilot" : " script"));
         fs::remove_all(dir / "data");
         std::vector<std::string> args = {"--headless", "--race", "--frames", "9000", "--data-dir", data(),
-                                         "--terrain", c.terrain, "--level", std::to_string(c.level)};
+                                         "--terrain", c.terrain, "--level", std::to_string(c.level),
+                                         "--seed", "1"};
         if (c.input.empty()) {
             args.push_back("--autopilot");
         } else if (c.input == "assist") {
