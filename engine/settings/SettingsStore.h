@@ -57,6 +57,10 @@ public:
     // file moved aside); the browser host copies the folder into persistent
     // storage there.
     void setAfterWrite(std::function<void()> hook) { _afterWrite = std::move(hook); }
+    // Other files written into the store's folder (best runs) call this too.
+    void filesChanged() {
+        if (_afterWrite) _afterWrite();
+    }
 
     // Back to an empty in-memory store with the POSIX file calls.
     void resetForTests();

@@ -75,11 +75,13 @@ void BestRunStore::setAside(const std::string& path, const std::string& reason) 
     const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string aside = path + ".damaged-" + stamp;
     for (int n = 1; exists(aside) && n < 1000; ++n) aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
-    if (_ops.rename(path.c_str(), aside.c_str()) == 0)
+    if (_ops.rename(path.c_str(), aside.c_str()) == 0) {
         eng::log("runs: %s is not a usable run (%s); moved it to %s", path.c_str(), reason.c_str(), aside.c_str());
-    else
+        eng::SettingsStore::getInstance()->filesChanged();
+    } else {
         eng::log("runs: %s is not a usable run (%s) and cannot be moved aside (%s); ignoring it", path.c_str(),
                  reason.c_str(), std::strerror(errno));
+    }
 }
 
 BestRunStore::Found BestRunStore::load(const std::string& levelName, uint32_t contentVersion, BestRun& out) const {
@@ -114,6 +116,8 @@ bool BestRunStore::save(const std::string& levelName, const BestRun& run) const 
         eng::log("runs: the best run of %s was not kept: %s", levelName.c_str(), error.c_str());
         return false;
     }
+    // The browser host copies the folder into lasting storage then.
+    eng::SettingsStore::getInstance()->filesChanged();
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/CommandLine.h"
+#include "desktop/HostOptions.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestFiles.h"
 
@@ -191,5 +193,44 @@ TEST_F(ReplayHostTest, AKeptRunBringsItsRandomTrackBack) {
     for (int launch = 0; launch < 2; ++launch) {
         ASSERT_EQ(run(with({"--frames", "1"})), 0) << err;
         EXPECT_EQ(levelLine(), raced);
+    }
+}
+
+TEST(ReplayFlags, ReplayAndAssistParseAndRefuseWhatClashes) {
+    auto parse = [](std::vector<std::string> args, HostOptions& o, std::string& error) {
+        args.insert(args.begin(), "tavrox");
+        std::vector<const char*> argv;
+        for (const auto& a : args) argv.push_back(a.c_str());
+        CommandLine cl;
+        const bool ok = cl.parse(int(argv.size()), argv.data(), o);
+        error = cl.error();
+        return ok;
+    };
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--replay", "run.qvrun", "--headless"}, o, error)) << error;
+    EXPECT_EQ(o.replayFile, "run.qvrun");
+    EXPECT_TRUE(o.race);
+    o = HostOptions();
+    ASSERT_TRUE(parse({"--race", "--assist", "on"}, o, error)) << error;
+    EXPECT_EQ(o.assist, 1);
+    o = HostOptions();
+    ASSERT_TRUE(parse({"--assist=off"}, o, error)) << error;
+    EXPECT_EQ(o.assist, 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--assist", "maybe"}, "on or off"},
+        {{"--replay", "run.qvrun", "--level", "2"}, "--level"},
+        {{"--replay", "run.qvrun", "--terrain", "forest"}, "--terrain"},
+        {{"--replay", "run.qvrun", "--assist", "on"}, "--assist"},
+        {{"--replay", "run.qvrun", "--autopilot"}, "--autopilot"},
+        {{"--replay="}, "--replay"},
+    };
+    for (const Case& c : cases) {
+        HostOptions bad;
+        EXPECT_FALSE(parse(c.args, bad, error)) << c.args[0];
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
 }
