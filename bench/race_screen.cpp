@@ -3,7 +3,7 @@
 // the null backend (arg 0) and the GL backend in a hidden window (arg 1).
 // Beside each frame a bare b2World::Step of a copy of the same world runs,
 // for the ratio. Counted per frame: time (median, p99, max), heap
-// allocations in steady frames (nothing came or went in the world, no
+// allocations in steady frames (no body, joint or object came or went, no
 // section entered), texture uploads after a race's first frame, draw calls.
 #include <benchmark/benchmark.h>
 
@@ -158,6 +158,8 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
         InGameLayer* world = race.world();
         b2World* physics = world->getWorld();
         const int bodiesBefore = physics->GetBodyCount();
+        // A body made in the frame (a coin rebuilt as a floating one) goes to the list's head.
+        const b2Body* firstBefore = physics->GetBodyList();
         const int jointsBefore = physics->GetJointCount();
         const std::size_t childrenBefore = world->getChildrenCount();
         const int sectionBefore = world->getCurrentSection();
@@ -183,6 +185,7 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
         uploads += backend.stats().textureUploads;
         drawCalls += backend.stats().drawCalls;
         const bool steady = physics->GetBodyCount() == bodiesBefore &&
+                            physics->GetBodyList() == firstBefore &&
                             physics->GetJointCount() == jointsBefore &&
                             world->getChildrenCount() == childrenBefore &&
                             world->getCurrentSection() == sectionBefore;

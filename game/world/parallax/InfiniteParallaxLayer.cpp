@@ -33,7 +33,9 @@ InfiniteParallaxLayer* InfiniteParallaxLayer::create(std::vector<InfiniteParalla
 
 void InfiniteParallaxLayer::scroll(const eng::Vec2& velocity) {
     // A snapshot, each retained: a scroll must survive a child leaving meanwhile.
+    // Sized for the children once, not grown in a frame.
     _snapshot.clear();
+    if (_snapshot.capacity() < getChildrenCount()) _snapshot.reserve(getChildrenCount() + 4);
     for (eng::Node* child : getChildren()) {
         auto* node = dynamic_cast<InfiniteParallaxNode*>(child);
         if (!node) continue;
