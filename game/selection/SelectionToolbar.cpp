@@ -41,7 +41,8 @@ constexpr uint8_t kBackgroundOpacity = 8;
 constexpr float kTitleFontDivisor = 14.2f;
 constexpr float kTitleTopMargin = 0.03125f;
 constexpr float kLabelGap = 0.0088028172f;
-constexpr float kCornerMargin = 0.02f;  // of the height, around the settings button
+constexpr float kCornerMargin = 0.02f;
+constexpr float kTextRim = 0.05f;  // outline of the texts over the sky, share of their size  // of the height, around the settings button
 
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
 
@@ -184,6 +185,9 @@ bool SelectionToolbar::init(std::string title, bool withSettings, bool withBackg
             label->setSystemFontSize(label->getSystemFontSize() * room / width);
             width = label->getContentSize().width;
         }
+        // It stands on the sky of the showroom: a dark rim keeps it readable.
+        label->enableOutline(label->getSystemFontSize() * kTextRim);
+        width = label->getContentSize().width;
         const eng::Size size = label->getContentSize();
         const float x = std::max(W * 0.5f - width * 0.5f, readoutRight + margin);
         label->setPosition(x, H - (size.height + H * kTitleTopMargin));
@@ -224,6 +228,7 @@ void SelectionToolbar::createStatusUI(const std::string& iconFile, float fontSiz
     eng::Label* text =
         eng::Label::createWithSystemFont(countText(getCount()), "Helvetica", statusFontSize);
     if (text) {
+        text->enableOutline(statusFontSize * kTextRim);
         eng::MenuItemLabel* item = eng::MenuItemLabel::create(text, nullptr);
         item->setAnchorPoint(eng::Vec2(0.f, 0.5f));
         status->addChild(item, 0, kStatusLabelTag);
