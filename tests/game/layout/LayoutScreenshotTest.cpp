@@ -134,6 +134,9 @@ GameOver* gameOver(bool finished) {
     data->coins = 250;
     data->time = 65.25f;
     data->finished = finished;
+    // A generated level's code after a finish, the assist mark after a fall.
+    if (finished) data->trackCode = "7KQ2MX4D";
+    data->assisted = !finished;
     return GameOver::create(*data);
 }
 
