@@ -10,8 +10,9 @@ namespace {
 
 constexpr double kStandardGravity = 9.80665;  // m/s² per g
 
+// emscripten 3.1.6 never fills supportedFields; a missing reading arrives as NaN.
 EM_BOOL onDeviceMotion(int, const EmscriptenDeviceMotionEvent* event, void* user) {
-    if (!(event->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
+    if (!std::isfinite(event->accelerationIncludingGravityX) || !std::isfinite(event->accelerationIncludingGravityY))
         return EM_FALSE;
     static_cast<DeviceTilt*>(user)->onMotion(event->accelerationIncludingGravityX,
                                             event->accelerationIncludingGravityY);

@@ -25,6 +25,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/app/AppDelegate.h"
+#include "game/data/GameSettingsSingleton.h"
 #include "game/race/Autopilot.h"
 #include "game/race/GameLayer.h"
 #include "game/race/InGameLayer.h"
@@ -222,6 +223,7 @@ std::string WebHost::describe() const {
     out << "{\"scene\":\"" << (scene ? Trace::sceneName(scene) : std::string()) << "\"";
     out << ",\"frames\":" << _frameNo;
     out << ",\"tilt\":" << _mapper->currentTilt();
+    out << ",\"balance\":" << GameSettingsSingleton::getInstance()->getAvailableCoins();
     if (GameLayer* screen = runningRaceScreen()) {
         out << ",\"raceState\":" << screen->getRaceState();
         out << ",\"coins\":" << screen->getCoinsCollected();

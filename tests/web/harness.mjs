@@ -93,7 +93,8 @@ export async function openGame(browser, url) {
     },
     // The host's own view of the game (scene, race state, bike angle, coins).
     async state() {
-      return JSON.parse(await page.evaluate(() => Module.UTF8ToString(Module._tavrox_describe())));
+      return JSON.parse(await page.evaluate(
+        () => (window.tavroxRunning ? Module.UTF8ToString(Module._tavrox_describe()) : '{}')));
     },
     async waitForState(check, { timeout = 60000 } = {}) {
       const end = Date.now() + timeout;
@@ -125,7 +126,8 @@ export async function tap(page, xShare, yShare) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
-// Minimal test runner: named cases, run in order, a failure exits non-zero.
+// Minimal test runner: named cases, run in order; resolves to the number of
+// failures (the caller closes the browser, then exits with it).
 export async function run(cases) {
   let failed = 0;
   for (const [name, fn] of cases) {
@@ -138,6 +140,12 @@ export async function run(cases) {
       console.log(`FAIL ${name}: ${e.stack || e}`);
     }
   }
+  return failed;
+}
+
+export async function finish(failed, browser, server) {
+  await browser.close();
+  server.close();
   process.exit(failed ? 1 : 0);
 }
 
