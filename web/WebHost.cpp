@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 #include "desktop/DesktopView.h"
 #include "desktop/InputMapper.h"
@@ -21,7 +22,9 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileUtils.h"
 #include "engine/random/Random.h"
+#include "engine/director/HeadlessView.h"
 #include "engine/render/GLRenderBackend.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
 #include "game/app/AppDelegate.h"
@@ -102,6 +105,12 @@ bool WebHost::open() {
     _app = std::make_unique<AppDelegate>();
     _app->initGLContextAttrs();
 
+    if (_options.headless) {
+        // Benchmarks: the game's own frame without WebGL, as the desktop's --headless.
+        _view = eng::HeadlessView::create(eng::Size(float(_options.windowWidth), float(_options.windowHeight)));
+        _backend = std::make_unique<eng::NullRenderBackend>();
+        return startGame();
+    }
     // The game lays itself out once, in landscape: a page opened in portrait
     // gets the turned size (and the page asks to turn the phone).
     double cssW = 0, cssH = 0;
@@ -123,7 +132,10 @@ bool WebHost::open() {
         return false;
     }
     _backend = std::move(gl);
+    return startGame();
+}
 
+bool WebHost::startGame() {
     eng::Director* director = eng::Director::getInstance();
     director->setView(_view.get());
     director->setRenderBackend(_backend.get());
@@ -139,6 +151,7 @@ bool WebHost::open() {
     _mapper->setWindowSize(frame.width, frame.height);
     _mapper->setApplication(_app.get());
     _tilt = std::make_unique<DeviceTilt>();
+    _frameTimes.reserve(std::size_t(std::clamp<int64_t>(_options.frames, 0, 1 << 20)));
     _trace = std::make_unique<Trace>(stdout);
     if (_options.trace) _trace->install();
 
@@ -166,6 +179,7 @@ void runFrame(void* host) { static_cast<WebHost*>(host)->frame(); }
 
 void WebHost::frame() {
     if (_ended) return;
+    const double started = emscripten_get_now();
     eng::Director* director = eng::Director::getInstance();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -185,6 +199,7 @@ void WebHost::frame() {
     drivePilot();
     director->mainLoop();
     ++_frameNo;
+    if (_frameTimes.size() < _frameTimes.capacity()) _frameTimes.push_back(emscripten_get_now() - started);
     if (_options.frames > 0 && _frameNo >= _options.frames) finish();
 }
 
@@ -206,6 +221,15 @@ void WebHost::finish() {
     emscripten_cancel_main_loop();
     _trace->uninstall();
     if (_race) _race->report(stdout);
+    // For the benchmark: the mean time inside a frame after the first second
+    // (warm caches), without the browser's own time between frames.
+    constexpr std::size_t kWarmUp = 60;
+    if (_frameTimes.size() > kWarmUp) {
+        double ms = 0;
+        for (std::size_t i = kWarmUp; i < _frameTimes.size(); ++i) ms += _frameTimes[i];
+        std::printf("web-frame-time frames=%zu mean_ms=%.4f\n", _frameTimes.size() - kWarmUp,
+                    ms / double(_frameTimes.size() - kWarmUp));
+    }
     eng::SettingsStore::getInstance()->flush();
     std::printf("web-host stopped frames=%lld\n", _frameNo);
     std::fflush(stdout);

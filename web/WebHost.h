@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop/HostOptions.h"
 #include "engine/base/Ref.h"
@@ -41,6 +42,7 @@ public:
 
 private:
     bool open();
+    bool startGame();
     void finish();
     void drivePilot();
 
@@ -57,4 +59,5 @@ private:
     bool _piloting = false;
     long long _frameNo = 0;
     bool _ended = false;
+    std::vector<double> _frameTimes;  // ms inside each frame, with ?frames only
 };
