@@ -87,6 +87,16 @@ const failed = await run([
       await game.page.close();
     }
   }],
+  ['a bad query flag is named on the page', async () => {
+    for (const [query, word] of [['?race&level=abc', 'level'], ['?race&terrain=nowhere', 'start']]) {
+      const game = await openGame(browser, server.url + query + '&nosw');
+      await game.page.waitForFunction(() => getComputedStyle(document.getElementById('problem')).display !== 'none',
+                                      { timeout: 20000 });
+      const text = await game.page.$eval('#problemText', (e) => e.textContent);
+      assert(text.includes(word), `${query}: "${text}"`);
+      await game.page.close();
+    }
+  }],
   ['portrait asks to turn the phone', async () => {
     const game = await openGame(browser);
     await game.page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
