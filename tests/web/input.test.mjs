@@ -37,6 +37,9 @@ const failed = await run([
     const game = await phonePage('?trace&nosw');
     await game.waitFor(/^scene LandingLayer$/);
     await new Promise((r) => setTimeout(r, 800));
+    const audio = () => game.page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    const silent = await audio();
+    assert(silent === 'suspended', `sound waits for the first gesture (${silent})`);
     const steps = [
       [0.5, 0.6, /^scene Selections\w*Ride/],  // play
       [0.52, 0.47, /^scene Selections\w*Category/],  // the free ride
@@ -58,6 +61,7 @@ const failed = await run([
     }
     const s = await game.waitForState((st) => st.raceState === 1, { timeout: 20000 });
     assert(typeof s.bikeAngle === 'number', 'a bike in the race');
+    assert(await audio() === 'running', 'the first touch started the sound');
     await game.page.close();
   }],
   ['tilt leans the bike the way the phone is tilted', async () => {
