@@ -13,6 +13,7 @@ namespace eng {
 // parameters change. Becomes RenderBackend::getCurrent() while it lives.
 class GLRenderBackend : public RenderBackend {
 public:
+    bool wantsRegroupedDraws() const override { return true; }
     GLRenderBackend();
     ~GLRenderBackend() override;
 

@@ -40,6 +40,10 @@ public:
                                    const Color4B& tint);
     void endFrame();
 
+    // True when the renderer may regroup draws that do not overlap to save
+    // draw calls (what reaches the screen is the same; the call order is not).
+    virtual bool wantsRegroupedDraws() const { return false; }
+
     // The last rendered frame, RGBA8 rows top-down; false when the backend
     // has no pixels (null backend, no context).
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& w, int& h);

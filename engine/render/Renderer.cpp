@@ -18,6 +18,8 @@ Renderer::Renderer() {
     // Enough for a busy screen; vectors grow on demand and keep their size.
     _commands.reserve(1024);
     _sorted.reserve(1024);
+    _grouped.reserve(1024);
+    _taken.reserve(1024);
     _vertices.reserve(4096);
     _indices.reserve(6144);
     _batchVertices.reserve(4096);
@@ -110,6 +112,64 @@ void Renderer::sortCommands() {
         std::sort(_sorted.begin(), _sorted.end(), before);
 }
 
+Renderer::Box Renderer::boxOf(const Command& c) const {
+    Box b{0.f, 0.f, -1.f, -1.f};
+    for (uint32_t i = 0; i < c.vertexCount; ++i) {
+        const Vec2& p = _vertices[c.firstVertex + i].position;
+        if (i == 0) {
+            b = Box{p.x, p.y, p.x, p.y};
+            continue;
+        }
+        b.minX = std::min(b.minX, p.x);
+        b.minY = std::min(b.minY, p.y);
+        b.maxX = std::max(b.maxX, p.x);
+        b.maxY = std::max(b.maxY, p.y);
+    }
+    return b;
+}
+
+void Renderer::groupForBatching() {
+    // How far ahead a batch looks for more of its draws.
+    constexpr std::size_t kLookAhead = 48;
+    const std::size_t n = _sorted.size();
+    _grouped.clear();
+    _taken.assign(n, 0);
+    auto overlaps = [](const Box& a, const Box& b) {
+        return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (_taken[i]) continue;
+        _taken[i] = 1;
+        _grouped.push_back(_sorted[i]);
+        const Command& head = _commands[_sorted[i]];
+        if (head.kind == Kind::Custom) continue;
+        bool anySkipped = false;
+        Box skipped{0.f, 0.f, 0.f, 0.f};
+        const std::size_t end = std::min(n, i + 1 + kLookAhead);
+        for (std::size_t j = i + 1; j < end; ++j) {
+            if (_taken[j]) continue;
+            const Command& c = _commands[_sorted[j]];
+            if (c.kind == Kind::Custom) break;
+            const Box box = boxOf(c);
+            if (c.texture == head.texture && c.blend == head.blend &&
+                (!anySkipped || !overlaps(box, skipped))) {
+                _taken[j] = 1;
+                _grouped.push_back(_sorted[j]);
+                continue;
+            }
+            if (!anySkipped) {
+                skipped = box;
+                anySkipped = true;
+            } else {
+                skipped.minX = std::min(skipped.minX, box.minX);
+                skipped.minY = std::min(skipped.minY, box.minY);
+                skipped.maxX = std::max(skipped.maxX, box.maxX);
+                skipped.maxY = std::max(skipped.maxY, box.maxY);
+            }
+        }
+    }
+}
+
 void Renderer::flushBatch(RenderBackend& backend) {
     if (_batchIndices.empty()) return;
     backend.drawTriangles(_batchTexture, _batchBlend, _batchVertices.data(),
@@ -123,11 +183,13 @@ void Renderer::flushBatch(RenderBackend& backend) {
 
 void Renderer::endFrame(RenderBackend& backend, const Size& viewSize, const Color4F& clear) {
     sortCommands();
+    const bool regroup = backend.wantsRegroupedDraws();
+    if (regroup) groupForBatching();
     backend.beginFrame(viewSize, clear);
     _batchVertices.clear();
     _batchIndices.clear();
     _batchQuads = 0;
-    for (uint32_t index : _sorted) {
+    for (uint32_t index : regroup ? _grouped : _sorted) {
         const Command& c = _commands[index];
         if (c.kind == Kind::Custom) {
             flushBatch(backend);

@@ -16,7 +16,9 @@ class Texture2D;
 // while they are visited; endFrame sorts them stably by global z (equal z keep
 // submission order, which is the scene graph's draw order), merges
 // neighbouring quads and triangles that share texture and blend into one draw
-// call and runs custom commands in their place. Storage is kept between
+// call and runs custom commands in their place. A backend that asks for it
+// (GL) also gets later draws of the same texture pulled forward past draws
+// they do not overlap, so they join one call. Storage is kept between
 // frames, so a steady frame allocates nothing.
 class Renderer {
 public:
@@ -56,11 +58,21 @@ private:
         uint32_t firstIndex, indexCount;
     };
 
+    struct Box {
+        float minX, minY, maxX, maxY;
+    };
     void sortCommands();
+    // Pulls later draws of the same texture and blend forward to join a
+    // batch when they overlap nothing they jump over: the picture is the
+    // same, with fewer draw calls. Custom commands are never crossed.
+    void groupForBatching();
+    Box boxOf(const Command& c) const;
     void flushBatch(RenderBackend& backend);
 
     std::vector<Command> _commands;
     std::vector<uint32_t> _sorted;  // indices into _commands in draw order
+    std::vector<uint32_t> _grouped;  // _sorted, regrouped for batching
+    std::vector<uint8_t> _taken;
     std::vector<V2F_C4B_T2F> _vertices;
     std::vector<uint16_t> _indices;  // relative to each command's first vertex
     // The batch being assembled.

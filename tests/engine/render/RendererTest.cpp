@@ -48,6 +48,12 @@ protected:
     void onEndFrame() override {}
 };
 
+// The same, for a backend that lets the renderer regroup draws.
+class RegroupingBackend : public RecordingBackend {
+public:
+    bool wantsRegroupedDraws() const override { return true; }
+};
+
 Quad quadAt(float x, float y) {
     Quad q;
     q.tl.position = {x, y + 1};
@@ -103,6 +109,46 @@ TEST_F(RendererTest, BatchesNeighboursThatShareTextureAndBlend) {
     EXPECT_EQ(backend.stats().textureBinds, 3u);  // none, A, none
     EXPECT_EQ(backend.totalStats().frames, 4u);
     EXPECT_EQ(backend.totalStats().drawCalls, 2u + 6u + 3u + 3u);
+}
+
+TEST_F(RendererTest, RegroupingPullsDrawsForwardOnlyPastWhatTheyDoNotOverlap) {
+    RegroupingBackend regrouping;
+    regrouping.a = texA.get();
+    regrouping.b = texB.get();
+    CustomCommand barrier;
+    barrier.func = [&](RenderBackend&, const AffineTransform&) { regrouping.calls.push_back("custom"); };
+    struct Quad1 {
+        char texture;  // A, B, or | for a custom command
+        float x;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad1> quads;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"apart: one call per texture", {{'A', 0}, {'B', 10}, {'A', 20}, {'B', 30}}, {"A:4", "B:4"}},
+        {"over the B it jumps: stays behind it", {{'A', 0}, {'B', 10}, {'A', 10.5f}}, {"A:2", "B:2", "A:2"}},
+        {"an overlapped A keeps later ones behind it too",
+         {{'A', 0}, {'B', 10}, {'A', 10.5f}, {'A', 11}},
+         {"A:2", "B:2", "A:4"}},
+        {"custom commands are never crossed", {{'A', 0}, {'|', 0}, {'A', 20}}, {"A:2", "custom", "A:2"}},
+    };
+    for (const Case& c : cases) {
+        renderer.beginFrame();
+        for (const Quad1& q : c.quads) {
+            if (q.texture == '|')
+                renderer.addCustom(&barrier);
+            else
+                renderer.addQuad(q.texture == 'A' ? texA.get() : texB.get(), quadAt(q.x, 0), 0.f, pm);
+        }
+        renderer.endFrame(regrouping, Size(100, 100), Color4F(0, 0, 0, 1));
+        EXPECT_EQ(regrouping.calls, c.calls) << c.name;
+    }
+    // Backends that do not ask keep the submitted order.
+    renderer.beginFrame();
+    for (float x : {0.f, 10.f, 20.f}) renderer.addQuad(x == 10.f ? texB.get() : texA.get(), quadAt(x, 0), 0.f, pm);
+    frame();
+    EXPECT_EQ(backend.calls, (std::vector<std::string>{"A:2", "B:2", "A:2"}));
 }
 
 TEST_F(RendererTest, MergedBatchesRebaseIndices) {
