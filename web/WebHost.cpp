@@ -124,13 +124,17 @@ bool WebHost::open() {
         return false;
     }
     _view = _window;
+    // The canvas holds the screen's own pixels; SDL's drawable size stays at
+    // the layout's points, so the renderer is told the real one.
     const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
-    emscripten_set_canvas_element_size("#canvas", int(w * ratio), int(h * ratio));
+    const int pixelsW = int(w * ratio), pixelsH = int(h * ratio);
+    emscripten_set_canvas_element_size("#canvas", pixelsW, pixelsH);
     auto gl = std::make_unique<eng::GLRenderBackend>();
     if (!gl->isValid()) {
         std::fprintf(stderr, "tavrox: the WebGL renderer could not start (see the log)\n");
         return false;
     }
+    gl->setDrawableSize(pixelsW, pixelsH);
     _backend = std::move(gl);
     return startGame();
 }

@@ -55,6 +55,16 @@ const failed = await run([
     assert(loading === 'none', 'the loading cover is gone');
     await game.page.close();
   }],
+  ['a phone\'s dense screen is filled, not its corner', async () => {
+    const game = await openGame(browser);
+    await game.page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await game.goto(server.url + '?trace&nosw');
+    await game.waitFor(/^scene LandingLayer$/);
+    await new Promise((r) => setTimeout(r, 1500));
+    const s = await pictureStats(game);
+    assert(s.sky > 0.5 && s.grass > 0.5, `sky on top and grass below at 2x (${JSON.stringify(s)})`);
+    await game.page.close();
+  }],
   ['installable: manifest with icon, service worker, then offline', async () => {
     const game = await openGame(browser, server.url);
     const manifest = await game.page.evaluate(async () => {
