@@ -457,6 +457,9 @@ def pictures():
         (B + "play.png", round_button(112, GREEN, play_icon)),
         (B + "text_button.png", pill_button(320, 128, GREEN)),
         (B + "text_button_blue.png", pill_button(320, 128, BLUE)),
+        # Wide enough for a two-word caption (the terrain screen's track buttons).
+        (B + "text_button_wide.png", pill_button(512, 128, GREEN)),
+        (B + "text_button_wide_blue.png", pill_button(512, 128, BLUE)),
         (B + "back.png", round_button(112, BLUE, back_icon)),
         (B + "btn_settings.png", round_button(72, BLUE, gear_icon)),
         (B + "info.png", round_button(112, BLUE, info_icon)),

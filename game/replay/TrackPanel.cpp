@@ -1,11 +1,14 @@
 #include "game/replay/TrackPanel.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "engine/ui/MenuItemLabel.h"
+#include "engine/ui/MenuItemSprite.h"
 #include "game/data/CommonSettings.h"
 #include "game/race/GameLayer.h"
 #include "game/replay/DailyTrack.h"
@@ -16,6 +19,11 @@
 namespace {
 constexpr const char* kFont = "Helvetica";
 constexpr int kCodeBoxTag = 4711;
+constexpr const char* kTodayPicture = "images/buttons/text_button_wide.png";
+constexpr const char* kCodePicture = "images/buttons/text_button_wide_blue.png";
+constexpr float kPillShare = 0.1f;   // of the window height
+constexpr float kWordShare = 0.4f;   // of the pill picture's height
+constexpr float kWordRoom = 0.8f;    // of its width, at most, for the word
 }  // namespace
 
 TrackPanel* TrackPanel::create() {
@@ -31,38 +39,48 @@ TrackPanel* TrackPanel::create() {
 bool TrackPanel::initPanel() {
     if (!eng::Node::init()) return false;
     const eng::Size win = eng::Director::getInstance()->getWinSize();
-    const float fontSize = win.height / 22.f;
-    auto button = [&](const char* text, eng::MenuItem::Callback action, float x) -> eng::MenuItem* {
-        eng::Label* label = eng::Label::createWithSystemFont(text, kFont, fontSize);
-        if (!label) return nullptr;
-        label->setColor(eng::Color3B(255, 255, 255));
-        if (auto* shadow = eng::Label::createWithSystemFont(text, kFont, fontSize)) {
-            shadow->setColor(eng::Color3B(0, 0, 0));
-            shadow->setOpacity(140);
-            shadow->setAnchorPoint(eng::Vec2(0.f, 0.f));
-            shadow->setPosition(eng::Vec2(2.f, -2.f));
-            label->addChild(shadow, -1);
+    // Pill buttons like the dialogs' ones, along the foot of the screen at the
+    // right: under the cards and clear of the back and rate buttons at the left.
+    const float pillHeight = win.height * kPillShare;
+    auto button = [&](const char* text, const char* picture, eng::MenuItem::Callback action) -> eng::MenuItem* {
+        eng::Sprite* normal = eng::Sprite::create(picture);
+        eng::Sprite* pressed = eng::Sprite::create(picture);
+        if (!normal || !pressed) return nullptr;  // the texture cache has logged it
+        pressed->setColor(eng::Color3B(128, 128, 128));
+        eng::MenuItemSprite* item = eng::MenuItemSprite::create(normal, pressed, nullptr, std::move(action));
+        if (!item) return nullptr;
+        const eng::Size art = normal->getContentSize();
+        if (art.height <= 0.f) return nullptr;
+        item->setScale(pillHeight / art.height);
+        if (eng::Label* word = eng::Label::createWithSystemFont(text, kFont, art.height * kWordShare)) {
+            const float room = art.width * kWordRoom;
+            const float wide = word->getContentSize().width;
+            if (wide > room) word->setSystemFontSize(word->getSystemFontSize() * room / wide);
+            word->setColor(eng::Color3B(255, 255, 255));
+            word->enableOutline(word->getSystemFontSize() * 0.08f);
+            // On the face, which sits a little above the pill's lip.
+            word->setPosition(eng::Vec2(art.width * 0.5f, art.height * 0.53f));
+            item->addChild(word, 1, kWordTag);
         }
-        eng::MenuItemLabel* item = eng::MenuItemLabel::create(label, std::move(action));
-        if (item) item->setPosition(eng::Vec2(x, 0.f));
         return item;
     };
-    // Right-aligned along the foot of the screen, clear of the back and rate buttons at the left.
     std::vector<eng::MenuItem*> items;
-    eng::MenuItem* today = button("TODAY'S TRACK", [this](eng::Ref*) { rideToday(); }, 0.f);
-    eng::MenuItem* code = button("TRACK CODE", [this](eng::Ref*) { openCodeBox(); }, 0.f);
-    float right = win.width * 0.96f;
+    eng::MenuItem* today = button("TODAY'S TRACK", kTodayPicture, [this](eng::Ref*) { rideToday(); });
+    eng::MenuItem* code = button("TRACK CODE", kCodePicture, [this](eng::Ref*) { openCodeBox(); });
+    float right = win.width - win.height * 0.03f;
     for (eng::MenuItem* item : {code, today}) {
         if (!item) continue;
         const float w = item->getContentSize().width * item->getScaleX();
         item->setPosition(eng::Vec2(right - w * 0.5f, 0.f));
-        right -= w + win.width * 0.05f;
+        right -= w + win.height * 0.025f;
         items.push_back(item);
     }
+    // Keys and gamepad reach them in the row's order, left to right.
+    std::reverse(items.begin(), items.end());
     eng::Menu* menu = eng::Menu::createWithArray(items);
     if (!menu) return false;
-    menu->setPosition(eng::Vec2(0.f, win.height * 0.075f));
-    addChild(menu);
+    menu->setPosition(eng::Vec2(0.f, win.height * 0.03f + pillHeight * 0.5f));
+    addChild(menu, 0, kMenuTag);
     return true;
 }
 

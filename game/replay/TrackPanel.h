@@ -7,6 +7,10 @@ class TrackPanel : public eng::Node {
 public:
     static TrackPanel* create();
 
+    // The menu of the two pill buttons, and the word on each pill.
+    static constexpr int kMenuTag = 1;
+    static constexpr int kWordTag = 1;
+
     // The two buttons' actions.
     void rideToday();
     void openCodeBox();

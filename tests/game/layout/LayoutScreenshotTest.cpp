@@ -26,6 +26,7 @@
 #include "game/dialogs/PauseGame.h"
 #include "game/dialogs/QuitDialog.h"
 #include "game/dialogs/SettingsDialog.h"
+#include "game/replay/TrackPanel.h"
 #include "game/selection/CustomTableViewLayer.h"
 #include "game/selection/SelectionToolbar.h"
 #include "game/selection/SelectionsQuorvelCategory.h"
@@ -350,6 +351,35 @@ void checkSelection(Screens& screens, const char* name) {
     EXPECT_EQ(screen->getButtonMenu()->getChildren().size(), 2u) << "back and rate buttons";
     for (eng::Node* button : screen->getButtonMenu()->getChildren())
         EXPECT_TRUE(inside(rectOf(button), screens.window()));
+
+    // The terrain screen's track buttons: pills with their word inside, on
+    // the window, clear of the cards, of the back and rate buttons and of
+    // each other.
+    TrackPanel* tracks = nullptr;
+    for (eng::Node* child : screen->getChildren())
+        if (auto* t = dynamic_cast<TrackPanel*>(child)) tracks = t;
+    if (std::is_same<Wrapper, SelectionsQuorvelCategoryWrapper>::value) {
+        ASSERT_NE(tracks, nullptr);
+        eng::Node* menu = tracks->getChildByTag(TrackPanel::kMenuTag);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->getChildren().size(), 2u);
+        std::vector<eng::Rect> taken;
+        for (eng::Node* button : screen->getButtonMenu()->getChildren()) taken.push_back(rectOf(button));
+        for (eng::Node* cell : table->getContainer()->getChildren())
+            if (cell->isVisible()) taken.push_back(eng::FocusNavigator::worldRectOfShown(cell));
+        for (eng::Node* pill : menu->getChildren()) {
+            const eng::Rect box = rectOf(pill);
+            auto* word = dynamic_cast<eng::Label*>(pill->getChildByTag(TrackPanel::kWordTag));
+            ASSERT_NE(word, nullptr);
+            SCOPED_TRACE(word->getString());
+            EXPECT_TRUE(inside(box, screens.window()));
+            EXPECT_TRUE(inside(rectOf(word), box)) << "the word leaves its pill";
+            for (const eng::Rect& other : taken) EXPECT_FALSE(overlap(box, other));
+            taken.push_back(box);
+        }
+    } else {
+        EXPECT_EQ(tracks, nullptr);
+    }
 
     SelectionToolbar* toolbar = nullptr;
     for (eng::Node* child : screen->getChildren())
