@@ -439,13 +439,11 @@ def selection_bg():
 
 
 def underlay(w=517, h=388):
-    """The card panel; the game tints it black, so only its alpha shows: a solid rim
-    around a slightly lighter middle."""
+    """The card panel; the game tints it, so only its shape shows: a solid
+    rounded plate, so nothing behind a card shows through its title band."""
     s = Svg(w, h)
     outer = rrect_d(2, 2, w - 4, h - 4, 30)
-    inner = rrect_d(8, 8, w - 16, h - 16, 25)
-    s.path(outer + " " + inner, "#ffffff", extra=' fill-rule="evenodd"')
-    s.path(inner, "#ffffff", extra=' fill-opacity="0.82"')
+    s.path(outer, "#ffffff")
     return s
 
 

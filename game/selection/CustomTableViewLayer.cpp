@@ -26,6 +26,12 @@ constexpr const char* kUnderlay = "images/selection/underlay.png";
 constexpr const char* kLock = "images/buttons/lock.png";
 constexpr const char* kRate = "images/buttons/rate_v1.png";
 const eng::Color3B kPressedTint(128, 128, 128);
+// The card's own panel is solid, so the sky and the hills stay behind it; a
+// dark slate rather than black keeps it from looking like a hole.
+constexpr unsigned char kPanelOpacity = 255;
+const eng::Color3B kPanelColor(34, 40, 52);
+// The shade over a locked card's picture.
+constexpr unsigned char kLockShadeOpacity = 164;
 }  // namespace
 
 CustomTableViewLayer* CustomTableViewLayer::create(CustomTableViewData* data,
@@ -45,7 +51,7 @@ void CustomTableViewLayer::createRoundedUnderlay(unsigned char opacity, bool /*r
     eng::Sprite* panel = eng::Sprite::create(kUnderlay);
     if (!panel) return;  // the texture cache has logged it
     const eng::Size& size = getContentSize();
-    panel->setColor(eng::Color3B(0, 0, 0));
+    panel->setColor(opacity == kPanelOpacity ? kPanelColor : eng::Color3B(0, 0, 0));
     panel->setScale(size.width / kPictureWidth);
     panel->setPosition(size.width * 0.5f, size.height * 0.5f);
     panel->setOpacity(opacity);
@@ -83,7 +89,7 @@ bool CustomTableViewLayer::init(CustomTableViewData* data, const eng::Size& size
     const float w = size.width;
     const float h = size.height;
 
-    createRoundedUnderlay(160);
+    createRoundedUnderlay(kPanelOpacity);
     // The panel is as tall as the card on wide screens but shorter on narrow
     // ones: the lock and the texts keep to it, at the design's shares of it.
     const float ph = std::min(h, w / kPictureWidth * kPanelHeight);
@@ -103,7 +109,7 @@ bool CustomTableViewLayer::init(CustomTableViewData* data, const eng::Size& size
     }
 
     if (data->isLocked()) {
-        createRoundedUnderlay(200);
+        createRoundedUnderlay(kLockShadeOpacity);
         float lockScale = 1.f;
         if (eng::Sprite* lock = eng::Sprite::create(kLock)) {
             float iconHeight = lock->getContentSize().height;

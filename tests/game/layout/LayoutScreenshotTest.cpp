@@ -328,6 +328,7 @@ void checkSelection(Screens& screens, const char* name) {
 
     const float W = float(screens.aspect.w), H = float(screens.aspect.h);
     const float rideRight = W * 0.25f + H * 0.15f;
+    const std::vector<uint8_t> shot = screens.frame();
     int cards = 0;
     for (eng::Node* cell : table->getContainer()->getChildren()) {
         if (!cell->isVisible()) continue;
@@ -339,6 +340,17 @@ void checkSelection(Screens& screens, const char* name) {
             const eng::Rect panel = rectOf(card->getChildren().front());  // the underlay
             EXPECT_GT(panel.getMinX(), rideRight) << "a card over the showroom ride";
             EXPECT_LE(panel.getMaxY(), H * 0.86f + 1.f) << "a card up in the toolbar";
+            // The title band of an open card is the panel's own slate, not
+            // the sky or the sun behind it.
+            const int bandX = int(panel.getMinX() + panel.size.width * 0.05f);
+            const int bandY = int(panel.getMaxY() - panel.size.height * 0.04f);
+            if (!shot.empty() && !card->getChildByTag(CustomTableViewLayer::kTagLock) && bandX >= 0 &&
+                panel.getMaxX() <= W) {
+                const uint8_t* band = screens.pixel(shot, bandX, bandY);
+                const int slate[3] = {34, 40, 52};
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(int(band[c]), slate[c], 3) << "the backdrop shows through a card, channel " << c;
+            }
             for (int tag : {CustomTableViewLayer::kTagTitle, CustomTableViewLayer::kTagInfoLabel}) {
                 eng::Node* label = card->getChildByTag(tag);
                 if (!label) continue;
