@@ -7,9 +7,10 @@
 namespace eng {
 
 namespace {
+// Never destroyed: a host thread may still log while the process exits.
 std::function<void(const std::string&)>& sink() {
-    static std::function<void(const std::string&)> s;
-    return s;
+    static auto* s = new std::function<void(const std::string&)>();
+    return *s;
 }
 }  // namespace
 

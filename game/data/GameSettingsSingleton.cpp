@@ -57,6 +57,8 @@ std::unique_ptr<GameSettingsSingleton>& GameSettingsSingleton::slot() {
 
 GameSettingsSingleton* GameSettingsSingleton::getInstance() { return slot().get(); }
 
+std::atomic<bool> GameSettingsSingleton::interstitialReady{false};
+
 void GameSettingsSingleton::resetForTests() {
     std::unique_ptr<GameSettingsSingleton>& s = slot();
     s.reset();
@@ -64,6 +66,7 @@ void GameSettingsSingleton::resetForTests() {
 }
 
 GameSettingsSingleton::GameSettingsSingleton() {
+    interstitialReady.store(false);
     launchSeed = freshSeed();
     loadGameData();
     validateData();
@@ -304,21 +307,21 @@ void GameSettingsSingleton::showInterstitialAd() {
     eng::log("END showInterstitialAd");
 }
 
+// The host's thread: only the static flag and the log, never the instance,
+// which exit may already have destroyed.
 void GameSettingsSingleton::onInterstitialLoaded(int resultCode) {
-    GameSettingsSingleton* self = getInstance();
     if (resultCode > 0) {
         eng::log("loadInterstitialAd_LOADED resultCode: %i", resultCode);
-        if (self) self->interstitialReady.store(true);
+        interstitialReady.store(true);
     } else {
-        if (self) self->interstitialReady.store(false);
+        interstitialReady.store(false);
         eng::log("loadInterstitialAd_LOADED FAILED");
     }
 }
 
 void GameSettingsSingleton::onInterstitialShown(int resultCode) {
     eng::log("loadInterstitialAd resultCode: %i", resultCode);
-    GameSettingsSingleton* self = getInstance();
-    if (resultCode > 0 && self) self->interstitialReady.store(false);
+    if (resultCode > 0) interstitialReady.store(false);
 }
 
 // --- level choice ---

@@ -163,8 +163,10 @@ private:
                                             bool mixTerrains) const;
     uint32_t launchSeed = 0;
 
-    // Written from the host's thread, read on the main thread.
-    std::atomic<bool> interstitialReady{false};
+    // Written from the host's thread, read on the main thread. Not a member:
+    // the host may call back while the process exits, after the instance is
+    // gone; a static atomic is never destroyed.
+    static std::atomic<bool> interstitialReady;
     // Every background ever read, replaced ones included: sections may point at any.
     std::vector<std::unique_ptr<ParallaxsDef>> parallaxRecords;
 };

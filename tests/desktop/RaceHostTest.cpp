@@ -127,6 +127,10 @@ TEST_F(RaceHostTest, FramesRunOutBeforeTheRaceEnds) {
     EXPECT_EQ(r["frames"], "30");
     EXPECT_EQ(r["time"], "0.50");
     EXPECT_EQ(r["coins"], "0");
+    // Scripts read stdout: the host bridge's calls (the advert request of a
+    // new race) go to the log on stderr, never between the result lines.
+    EXPECT_EQ(out.find("InterstitialAd"), std::string::npos) << out;
+    EXPECT_NE(err.find("loadInterstitialAd"), std::string::npos) << err;
 }
 
 TEST_F(RaceHostTest, UnknownTerrainExitsTwoNamingIt) {
