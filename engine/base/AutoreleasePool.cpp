@@ -7,8 +7,11 @@
 namespace eng {
 
 AutoreleasePool& AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed, like the engine's other singletons: what is still
+    // pending at exit stays reachable from it instead of being freed in an
+    // order no destructor could rely on.
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
 }
 
 AutoreleasePool::AutoreleasePool() {

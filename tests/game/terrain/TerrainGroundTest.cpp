@@ -98,6 +98,7 @@ TEST_P(TerrainMergeTest, MergesSectionsLeftToRight) {
         }
     }
     EXPECT_EQ(env.logCount("Terrain:"), c.logLines);
+    BodyTag::detachAll(b.world.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(
