@@ -6,6 +6,7 @@
 #include "engine/director/Device.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListenerKeyboard.h"
 #include "engine/events/EventListenerTouchAllAtOnce.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
@@ -19,6 +20,7 @@
 #include "game/data/StoredKeys.h"
 #include "game/host/GoogleBilling.h"
 #include "game/race/GameLayer.h"
+#include "game/selection/SelectionsQuorvelCategoryWrapper.h"
 
 namespace {
 
@@ -83,6 +85,14 @@ bool Howto::init() {
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         touches, this);
 
+    // The back key (Escape or Backspace on a desktop) returns to the terrains.
+    auto* backKey = eng::EventListenerKeyboard::create();
+    backKey->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {
+        if (key == eng::KeyCode::KEY_BACK) goBack();
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        backKey, this);
+
     GoogleBilling::Google::disableAds();
 
     const eng::Size win = eng::Director::getInstance()->getWinSize();
@@ -108,6 +118,22 @@ bool Howto::init() {
     const float gap = H * 0.03f;
     layoutMiddle(eng::Rect(pad + boxW + gap, H * 0.03f, W - 2.f * (pad + boxW + gap), H * 0.94f),
                  keys);
+
+    // The way back, with the other keys, under the brake zone.
+    if (keys) {
+        Zone zone;
+        zone.box = eng::Rect(pad, pad, boxW, std::max(0.f, boxY - 2.f * pad));
+        eng::Label* words = addLabel(this, "BACK", kBoldFont, H * 0.045f, kText, boxW);
+        eng::Label* hint = addLabel(this, "Esc or Backspace", kBoldFont, H * 0.036f, kKeys, boxW);
+        if (words && hint) {
+            const float blockH = heightOf(words) + gap * 0.3f + heightOf(hint);
+            const float top = zone.box.getMidY() + blockH * 0.5f;
+            words->setPosition(eng::Vec2(zone.box.getMidX(), top - heightOf(words) * 0.5f));
+            hint->setPosition(eng::Vec2(zone.box.getMidX(), top - blockH + heightOf(hint) * 0.5f));
+            zone.contents = {words, hint};
+            zones.push_back(zone);
+        }
+    }
 
     // Play in the lower right corner, below the go zone.
     const float playSize = std::min(H * 0.2f, boxY - 2.f * pad);
@@ -240,6 +266,15 @@ void Howto::layoutMiddle(const eng::Rect& area, bool withKeys) {
         }
         zones.push_back(zone);
     }
+}
+
+void Howto::goBack() {
+    if (starting) return;
+    eng::Scene* terrains = SelectionsQuorvelCategoryWrapper::scene("gamedata.json");
+    if (!terrains) return;
+    starting = true;  // one scene change from here, whichever it is
+    CommonSettings::getInstance()->playClickSound();
+    eng::Director::getInstance()->replaceScene(terrains);
 }
 
 void Howto::playLevel() {

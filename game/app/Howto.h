@@ -22,9 +22,13 @@ public:
 
     bool init() override;
     void playLevel();
+    // The back key: to the terrain selection, as its back action leads the
+    // other way. Counts no visit.
+    void goBack();
     bool isStarting() const { return starting; }
 
-    // One part of the page: the screen rectangle it keeps to and what is
+    // One part of the page (brake, go, the two leans and, with a keyboard,
+    // the way back): the screen rectangle it keeps to and what is
     // drawn in it (tests check that nothing leaves its box or meets another).
     struct Zone {
         eng::Rect box;

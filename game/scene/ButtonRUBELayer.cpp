@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/settings/SettingsStore.h"
 #include "engine/ui/FocusNavigator.h"
@@ -177,10 +178,28 @@ void ButtonRUBELayer::collectFocusTargets(std::vector<eng::FocusTarget>& out) {
         if (!shown) continue;
         eng::FocusTarget target;
         target.key = &b;
-        target.rect = eng::FocusNavigator::worldRectOf(b.sprite);
+        target.rect = withCaption(eng::FocusNavigator::worldRectOf(b.sprite));
         target.preferred = !preferredFocusAction.empty() && b.onTouchEndName == preferredFocusAction;
         out.push_back(target);
     }
+}
+
+eng::Rect ButtonRUBELayer::withCaption(const eng::Rect& button) const {
+    const float w = button.size.width, h = button.size.height;
+    // Pills and other wide buttons carry their words inside.
+    if (w <= 0.f || h <= 0.f || w > h * 1.3f) return button;
+    eng::Rect box = button;
+    for (eng::Node* child : getChildren()) {
+        auto* label = dynamic_cast<eng::Label*>(child);
+        if (!label || !label->isVisible() || label->getString().empty()) continue;
+        const eng::Rect words = eng::FocusNavigator::worldRectOf(label);
+        // Its caption: centred under it, close by, and not much wider.
+        if (words.getMidX() < button.getMinX() || words.getMidX() > button.getMaxX()) continue;
+        if (words.getMaxY() > button.getMidY() || words.getMaxY() < button.getMinY() - h * 0.6f) continue;
+        if (words.size.width > w * 1.6f) continue;
+        box = box.unionWithRect(words);
+    }
+    return box;
 }
 
 void ButtonRUBELayer::focusPressBegan(const void* key) {

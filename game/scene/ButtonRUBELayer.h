@@ -97,6 +97,9 @@ public:
     void onExit() override;
     eng::Node* getFocusOwner() override { return this; }
     void collectFocusTargets(std::vector<eng::FocusTarget>& out) override;
+    // A round button's focus box, taking in the caption under it, so the
+    // ring goes round the words rather than through them.
+    eng::Rect withCaption(const eng::Rect& button) const;
     void focusPressBegan(const void* key) override;
     void focusPressEnded(const void* key, bool fire) override;
     _buttonInfo* getPressedButton() const { return pressedButton; }

@@ -110,6 +110,21 @@ void SelectionsQuorvel::redrawCell(int cellIndex) {
     if (eng::TableView* table = getTableView()) table->updateCellAtIndex(cellIndex);
 }
 
+void SelectionsQuorvel::bringItemForward(const std::string& key) {
+    eng::TableView* table = getTableView();
+    if (!table) return;
+    const auto& items = getItems();
+    int cell = -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i] && items[i]->getKey() == key) cell = int(i) + 1;  // cell 0 is a spacer
+    if (cell < 1) return;
+    // Where the first card stands, right of the showroom ride, so the focus
+    // (the card nearest the middle) starts on it.
+    float shift = 0.f;
+    for (int i = 1; i < cell; ++i) shift += tableCellSizeForIndex(table, i).width;
+    table->setContentOffset(table->getContentOffset() - shift);
+}
+
 void SelectionsQuorvel::enableKeys() {
     auto* keys = eng::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](eng::KeyCode key, eng::Event*) {

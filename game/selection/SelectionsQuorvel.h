@@ -51,6 +51,9 @@ protected:
     // Adds a listener calling onBackKey when the back key is released.
     void enableKeys();
     virtual void onBackKey() {}
+    // Scrolls the row so the card of the item with this key stands where the
+    // first one does: the keys' focus starts on the current ride or terrain.
+    void bringItemForward(const std::string& key);
     // Redraws the card at a table index.
     void redrawCell(int cellIndex);
 

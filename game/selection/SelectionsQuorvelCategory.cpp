@@ -31,6 +31,7 @@ SelectionsQuorvelCategory* SelectionsQuorvelCategory::create(const std::string& 
         screen->addChild(toolbar, 1);
     if (TrackPanel* tracks = TrackPanel::create()) screen->addChild(tracks, 1);
     screen->enableKeys();
+    screen->bringItemForward(GameSettingsSingleton::getInstance()->getCurrentCategory());
     return screen;
 }
 

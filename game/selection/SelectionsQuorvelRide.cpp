@@ -30,6 +30,7 @@ SelectionsQuorvelRide* SelectionsQuorvelRide::create(const std::string& listFile
             SelectionToolbar::create("SELECT RIDE", true, true, SelectionToolbar::TOOL_COINS))
         screen->addChild(toolbar, 1);
     screen->enableKeys();
+    screen->bringItemForward(GameSettingsSingleton::getInstance()->getCurrentHeroId());
     return screen;
 }
 

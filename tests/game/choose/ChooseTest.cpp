@@ -446,6 +446,35 @@ TEST_F(ChooseTest, KeysMoveAlongTheCardsAndPressOneAsATapWould) {
     nav->setHighlightVisible(false);
 }
 
+TEST_F(ChooseTest, KeysStartOnTheCurrentRideAndTerrainNotTheFirst) {
+    struct Case {
+        bool ride;
+        const char* key;
+        int cell;  // its card's cell: after the spacer, in list order
+    } cases[] = {{true, "motoxo", 1}, {true, "motoxp", 4}, {true, "bicycle", 6},
+                 {false, "forest", 2}, {false, "mixed", 4}};
+    eng::FocusNavigator* nav = eng::FocusNavigator::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        GameSettingsSingleton* game = GameSettingsSingleton::getInstance();
+        if (c.ride) game->setCurrentHeroId(c.key);
+        else game->setCurrentCategory(c.key);
+        SelectionsQuorvel* screen = c.ride ? static_cast<SelectionsQuorvel*>(rideScreen()) : terrainScreen();
+        ASSERT_NE(screen, nullptr);
+        frames(2);
+        eng::FocusSource* source = nullptr;
+        eng::FocusTarget target;
+        ASSERT_TRUE(nav->getFocus(source, target));
+        EXPECT_EQ(source, static_cast<eng::FocusSource*>(screen->getTableView()));
+        EXPECT_EQ(target.key, reinterpret_cast<const void*>(intptr_t(c.cell) + 1));
+        // It stands right of the showroom ride, where the first card does.
+        const eng::Rect box = eng::FocusNavigator::worldRectOf(screen->getTableView()->cellAtIndex(c.cell));
+        EXPECT_GT(box.getMinX(), 960.f * 0.25f);
+        EXPECT_LT(box.getMaxX(), 960.f * 1.05f);
+        nav->reset();
+    }
+}
+
 TEST_F(ChooseTest, MusicPlaysOnlyWhenSwitchedOnAndRatingIsStored) {
     for (bool music : {true, false}) {
         SCOPED_TRACE(music);

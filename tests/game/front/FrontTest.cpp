@@ -29,6 +29,7 @@
 #include "game/dialogs/QuitDialog.h"
 #include "game/dialogs/SettingsDialog.h"
 #include "game/race/GameLayer.h"
+#include "game/selection/SelectionsQuorvelCategoryWrapper.h"
 #include "game/selection/SelectionsQuorvelRideWrapper.h"
 #include "tests/support/HeadlessEngine.h"
 
@@ -260,6 +261,24 @@ TEST_F(FrontTest, HowtoStartsOneRaceAndCountsOnce) {
         frames(2);
         EXPECT_NE(dynamic_cast<GameLayer*>(runningRoot()), nullptr) << c.name;
     }
+}
+
+TEST_F(FrontTest, HowtoBackKeyReturnsToTheTerrainsOnceAndCountsNoVisit) {
+    eng::SettingsStore::getInstance()->setIntegerForKey("howtoshowcount", 3);
+    run(Howto::scene());
+    auto* howto = dynamic_cast<Howto*>(runningRoot());
+    ASSERT_NE(howto, nullptr);
+    const int before = audio->effectPlayCount("sounds/click.mp3");
+    backKey();
+    EXPECT_TRUE(howto->isStarting());
+    // Neither a second back key nor a touch before the scene changes starts
+    // anything else.
+    backKey();
+    howto->playLevel();
+    EXPECT_EQ(audio->effectPlayCount("sounds/click.mp3") - before, 1);
+    frames(2);
+    EXPECT_NE(dynamic_cast<SelectionsQuorvelCategoryWrapper*>(runningRoot()), nullptr);
+    EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey("howtoshowcount", 0), 3);
 }
 
 }  // namespace

@@ -280,7 +280,8 @@ TEST_P(LayoutScreenshot, HowtoKeepsEachPictureAndItsWordsInTheirOwnPlace) {
             ASSERT_NE(howto, nullptr);
 
             const std::vector<Howto::Zone>& zones = howto->getZones();
-            ASSERT_EQ(zones.size(), 4u);  // brake, go, lean forward, lean back
+            // Brake, go, lean forward, lean back and, with keys, the way back.
+            ASSERT_EQ(zones.size(), keys ? 5u : 4u);
             std::size_t keyLines = 0;
             for (std::size_t i = 0; i < zones.size(); ++i) {
                 SCOPED_TRACE(i);
@@ -300,7 +301,7 @@ TEST_P(LayoutScreenshot, HowtoKeepsEachPictureAndItsWordsInTheirOwnPlace) {
                     if (auto* label = dynamic_cast<eng::Label*>(n))
                         if (label->getString().find(" or ") != std::string::npos) ++keyLines;
             }
-            EXPECT_EQ(keyLines, keys ? 4u : 0u) << "the keys show on a desktop only";
+            EXPECT_EQ(keyLines, keys ? 5u : 0u) << "the keys show on a desktop only";
         }
     }
 }

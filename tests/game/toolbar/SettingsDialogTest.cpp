@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ToolbarFixture.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/settings/SettingsStore.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/data/CommonSettings.h"
 #include "game/dialogs/SettingsDialog.h"
 #include "game/dialogs/ToggleOnOffButton.h"
@@ -92,6 +94,34 @@ TEST_F(SettingsDialogTest, BuildsItsSwitchesCaptionsAndTextsFromTheSceneFile) {
     }
     for (const std::string& line : logs)
         EXPECT_EQ(line.find("not registered"), std::string::npos) << line;
+}
+
+TEST_F(SettingsDialogTest, TheFocusRingGoesRoundASwitchAndItsCaptionNotThroughWords) {
+    SettingsDialog* d = show();
+    std::vector<eng::FocusTarget> targets;
+    d->collectFocusTargets(targets);
+    ASSERT_EQ(targets.size(), 6u);  // five switches and OK
+    std::vector<eng::Label*> words;
+    for (eng::Node* child : d->getChildren())
+        if (auto* label = dynamic_cast<eng::Label*>(child))
+            if (label->isVisible() && !label->getString().empty()) words.push_back(label);
+    auto contains = [](const eng::Rect& outer, const eng::Rect& inner) {
+        return inner.getMinX() >= outer.getMinX() - 0.5f && inner.getMaxX() <= outer.getMaxX() + 0.5f &&
+               inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
+    };
+    int captions = 0;
+    for (const eng::FocusTarget& t : targets) {
+        for (eng::Label* label : words) {
+            SCOPED_TRACE(label->getString());
+            const eng::Rect r = eng::FocusNavigator::worldRectOf(label);
+            const bool crosses = r.getMinX() < t.rect.getMaxX() && t.rect.getMinX() < r.getMaxX() &&
+                                 r.getMinY() < t.rect.getMaxY() && t.rect.getMinY() < r.getMaxY();
+            if (contains(t.rect, r)) ++captions;
+            else EXPECT_FALSE(crosses) << "a focus box cuts through words";
+        }
+    }
+    // Each switch takes its caption in, OK its word; the credit stays out.
+    EXPECT_EQ(captions, 6);
 }
 
 TEST_F(SettingsDialogTest, EffectsAndVibrationSwitchesStoreEachFlip) {
