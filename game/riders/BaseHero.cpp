@@ -55,6 +55,7 @@ void BaseHero::afterLoadProcessing(b2dJson* json) {
             eng::log("hero: the scene has no body \"%s\"", getBodyName().c_str());
         }
     }
+    packImagesIntoAtlas(json);
     RUBELoader::afterLoadProcessing(json);
 
     eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/scene/Sprite.h"
 #include "game/world/WorldUnits.h"
 #include "rube/RubeLimits.h"
@@ -70,6 +72,28 @@ void RUBELoader::afterLoadProcessing(b2dJson* json) {
     setImagePositionsFromPhysicsBodies();
 }
 
+void RUBELoader::packImagesIntoAtlas(b2dJson* json) {
+    if (!json || !eng::RenderBackend::getCurrent()) return;  // headless: nothing is drawn
+    std::vector<b2dJsonImage*> images;
+    json->getAllImages(images);
+    std::vector<std::string> files;
+    for (const b2dJsonImage* image : images) {
+        if (!image->file.empty() && std::find(files.begin(), files.end(), image->file) == files.end())
+            files.push_back(image->file);
+    }
+    if (files.size() < 2) return;
+    std::string key;
+    for (const std::string& f : files) key += f + '\n';
+    // Kept for the whole run (a restart or the ghost reuses it); never freed
+    // so no texture outlives the GL context in a static destructor.
+    static auto* packed = new std::map<std::string, eng::RefPtr<eng::TextureAtlas>>;
+    auto it = packed->find(key);
+    if (it == packed->end()) {
+        it = packed->emplace(key, eng::TextureAtlas::createWithImageFiles(files)).first;
+    }
+    imageAtlas = it->second;
+}
+
 void RUBELoader::initSingleImage(b2dJsonImage* image) {
     if (!image) return;
     body = image->body;
@@ -116,7 +140,10 @@ void RUBELoader::loadRUBEContents(b2World* world, const std::string& text, b2dJs
 
 RUBEImageInfo* RUBELoader::createImage(b2dJsonImage* image) {
     if (!image) return nullptr;
-    eng::Sprite* sprite = image->file.empty() ? nullptr : eng::Sprite::create(image->file);
+    eng::SpriteFrame* packed = imageAtlas ? imageAtlas->getFrame(image->file) : nullptr;
+    eng::Sprite* sprite = packed                ? eng::Sprite::createWithSpriteFrame(packed)
+                          : image->file.empty() ? nullptr
+                                                : eng::Sprite::create(image->file);
     if (!sprite) {
         eng::log("RUBELoader: image %s: picture %s not loaded", image->name.c_str(),
                  image->file.c_str());
@@ -124,8 +151,9 @@ RUBEImageInfo* RUBELoader::createImage(b2dJsonImage* image) {
     }
     addChild(sprite, static_cast<int>(image->renderOrder));
 
-    const eng::Texture2D* texture = sprite->getTexture();
-    const int pixelsHigh = texture ? texture->getPixelsHigh() : 0;
+    // The picture's own height, also when it is a frame of an atlas.
+    const int pixelsHigh =
+        sprite->getTexture() ? static_cast<int>(sprite->getTextureRect().size.height) : 0;
     // No content scaling on our hosts: one point per texture pixel.
     const float contentScaleFactor = 1.0f;
     if (pixelsHigh > 0 && std::isfinite(image->scale)) {

@@ -5,6 +5,8 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/base/Ref.h"
+#include "engine/render/TextureAtlas.h"
 #include "game/scene/RUBEImageInfo.h"
 #include "game/world/GameObject.h"
 
@@ -64,8 +66,15 @@ public:
     const std::vector<b2Joint*>& getJoints() const { return joints; }
     int getImageInfoCount() const { return static_cast<int>(imageInfos.size()); }
 
+    // Packs the pictures of the scene's images into one texture, so the
+    // sprites createImage makes after this draw in one call. Only where a
+    // drawing backend exists; the same set of pictures is packed once a run.
+    void packImagesIntoAtlas(b2dJson* json);
+
 protected:
     RUBELoader() = default;
+
+    eng::RefPtr<eng::TextureAtlas> imageAtlas;
 
     std::vector<b2Body*> bodies;    // every body of its loads, in loader order
     std::vector<b2Joint*> joints;   // every joint of its loads
