@@ -13,6 +13,7 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/settings/SettingsStore.h"
@@ -127,9 +128,21 @@ TEST(GhostScreenshot, TheGhostIsDrawnWhereItsPosesPutIt) {
     ASSERT_GT(at.x - bike.x, 80.f) << "the ghost should be well ahead of the standing bike";
     ASSERT_TRUE(at.x > 0.f && at.x < float(kW) && at.y > 0.f && at.y < float(kH)) << at.x << ", " << at.y;
 
+    // The ride's pictures share one texture, so the bike and its ghost each
+    // cost one draw call, not one per picture.
+    const eng::Texture2D* page = part->getTexture();
+    BaseHero* hero = world->getHero();
+    ASSERT_GT(hero->getImageInfoCount(), 8);
+    for (int i = 0; i < hero->getImageInfoCount(); ++i)
+        EXPECT_EQ(hero->getRubeImageInfoAt(i)->sprite->getTexture(), page) << "bike picture " << i;
+    for (const eng::Sprite* p : ghost->getParts()) EXPECT_EQ(p->getTexture(), page);
+    const uint64_t withGhost = director->getRenderBackend()->stats().drawCalls;
+
     ghost->setVisible(false);
     director->mainLoop();
     ASSERT_TRUE(engine.readFrame(hidden));
+    const uint64_t withoutGhost = director->getRenderBackend()->stats().drawCalls;
+    EXPECT_LE(withGhost, withoutGhost + 1) << "the ghost drew in more than one call";
     EXPECT_GT(difference(shown, hidden, int(at.x), int(at.y), 30), 8.0) << "nothing drawn where the ghost is";
     EXPECT_LT(difference(shown, hidden, int(bike.x), int(bike.y), 30), 2.0) << "the bike's place changed";
     engine.stop();
