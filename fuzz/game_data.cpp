@@ -14,6 +14,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/HeadlessView.h"
 #include "engine/files/FileUtils.h"
+#include "engine/notify/NotificationCenter.h"
 #include "engine/settings/SettingsStore.h"
 #include "fuzz/FuzzCheck.h"
 #include "game/data/CommonSettings.h"
@@ -44,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::ofstream(gDir + "/" + GameSettingsSingleton::kGameDataFile, std::ios::binary | std::ios::trunc) << text;
     std::ofstream(gDir + "/" + GameSettingsSingleton::kRideListFile, std::ios::binary | std::ios::trunc) << text;
+    // As a fresh start each time: nothing of the last input's catalogue stays.
     eng::SettingsStore::getInstance()->resetForTests();
+    eng::NotificationCenter::getInstance()->resetForTests();
     CommonSettings::resetForTests();
     GameSettingsSingleton::resetForTests();
     GameSettingsSingleton* game = GameSettingsSingleton::getInstance();
