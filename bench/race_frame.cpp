@@ -33,6 +33,7 @@
 #include "game/race/InGameLayer.h"
 #include "game/race/RaceRunner.h"
 #include "tests/support/AllocationCounter.h"
+#include "bench/BenchEngine.h"
 #include "bench/WorldCopy.h"
 
 namespace {
@@ -50,29 +51,8 @@ constexpr int kResyncFrames = 120;
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// $TAVROX_ASSETS, else the checkout's assets folder above the executable.
-std::string findAssets() {
-    if (const char* env = std::getenv("TAVROX_ASSETS")) return env;
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (int up = 0; !ec && up < 6 && !p.empty(); ++up) {
-        p = p.parent_path();
-        if (std::filesystem::exists(p / "assets" / "gamedata.json")) return (p / "assets").string();
-    }
-    return "assets";
-}
-
 void setUpEngine(eng::NullRenderBackend& backend) {
-    eng::setLogSink([](const std::string&) {});
-    eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    director->setView(eng::HeadlessView::create(eng::Size(1280.f, 720.f)));
-    director->setRenderBackend(&backend);
-    eng::Device::setAccelerometerEnabled(true);
-    eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
-    eng::SettingsStore::getInstance()->resetForTests();
-    eng::FileUtils::getInstance()->setSearchPaths({findAssets()});
-    GameSettingsSingleton::resetForTests();
+    benchsupport::setUpRaceEngine(backend, eng::Size(1280.f, 720.f));
 }
 
 std::unique_ptr<LevelDef> benchLevel() {

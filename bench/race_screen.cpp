@@ -18,6 +18,7 @@
 #include <box2d/box2d.h>
 #include <time.h>
 
+#include "bench/BenchEngine.h"
 #include "bench/WorldCopy.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -61,29 +62,9 @@ double threadCpuMicroseconds() {
 
 double microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-std::string findAssets() {
-    if (const char* env = std::getenv("TAVROX_ASSETS")) return env;
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (int up = 0; !ec && up < 6 && !p.empty(); ++up) {
-        p = p.parent_path();
-        if (std::filesystem::exists(p / "assets" / "gamedata.json")) return (p / "assets").string();
-    }
-    return "assets";
-}
-
 void setUpEngine(eng::RenderBackend& backend) {
-    eng::setLogSink([](const std::string&) {});
-    eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    director->setView(eng::HeadlessView::create(kWindow));
-    director->setRenderBackend(&backend);
-    eng::Device::setAccelerometerEnabled(true);
-    eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
-    eng::SettingsStore::getInstance()->resetForTests();
-    eng::FileUtils::getInstance()->setSearchPaths({findAssets()});
+    benchsupport::setUpRaceEngine(backend, kWindow);
     eng::TextureCache::getInstance()->removeAllTextures();
-    GameSettingsSingleton::resetForTests();
     GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
     catalogue->setLaunchSeed(kLaunchSeed);
     catalogue->setCurrentCategory(kTerrain);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
@@ -43,17 +44,6 @@ constexpr uint64_t kLevelSeed = 4;
 constexpr int kSections = 4;
 constexpr int kMaxRaceFrames = 12000;
 
-std::string findAssets() {
-    if (const char* env = std::getenv("TAVROX_ASSETS")) return env;
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (int up = 0; !ec && up < 6 && !p.empty(); ++up) {
-        p = p.parent_path();
-        if (std::filesystem::exists(p / "assets" / "gamedata.json")) return (p / "assets").string();
-    }
-    return "assets";
-}
-
 // Times the recorder inside the bike's frame: it passes the controls on.
 class TimedRecorder : public RiderControlsTap {
 public:
@@ -71,17 +61,9 @@ public:
 };
 
 void BM_ReplayRecord(benchmark::State& state, Autopilot::Style style) {
-    eng::setLogSink([](const std::string&) {});
     eng::NullRenderBackend backend;
+    benchsupport::setUpRaceEngine(backend, eng::Size(1280.f, 720.f));
     eng::Director* director = eng::Director::getInstance();
-    director->resetForTests();
-    director->setView(eng::HeadlessView::create(eng::Size(1280.f, 720.f)));
-    director->setRenderBackend(&backend);
-    eng::Device::setAccelerometerEnabled(true);
-    eng::AudioEngine::getInstance()->setBackend(std::make_unique<eng::NullAudioBackend>());
-    eng::SettingsStore::getInstance()->resetForTests();
-    eng::FileUtils::getInstance()->setSearchPaths({findAssets()});
-    GameSettingsSingleton::resetForTests();
     eng::Random::seed(kLevelSeed);
     GameSettingsSingleton* catalogue = GameSettingsSingleton::getInstance();
     std::unique_ptr<LevelDef> level = catalogue->getRandomGenLevel(kSections, catalogue->defaultCategory, false);
