@@ -4,7 +4,8 @@
 // Beside each frame a bare b2World::Step of a copy of the same world runs,
 // for the ratio. Counted per frame: time (median, p99, max), heap
 // allocations in steady frames (no body, joint or object came or went, no
-// section entered), texture uploads after a race's first frame, draw calls.
+// section entered), texture uploads after a race's first frame, draw calls
+// (mean and the most in one frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,7 +123,7 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
     frameCpuUs.reserve(std::max(kFrames, kGLFrames) + 16);
     double raceUs = 0, bareUs = 0;
     uint64_t frames = 0, steadyFrames = 0, steadyAllocs = 0, framesAllocating = 0;
-    uint64_t uploads = 0, drawCalls = 0;
+    uint64_t uploads = 0, drawCalls = 0, mostDrawCalls = 0;
     int races = 1, finished = 0;
 
     for (auto _ : state) {
@@ -165,6 +166,7 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
         ++race.frames;
         uploads += backend.stats().textureUploads;
         drawCalls += backend.stats().drawCalls;
+        mostDrawCalls = std::max<uint64_t>(mostDrawCalls, backend.stats().drawCalls);
         const bool steady = physics->GetBodyCount() == bodiesBefore &&
                             physics->GetBodyList() == firstBefore &&
                             physics->GetJointCount() == jointsBefore &&
@@ -199,6 +201,7 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
     state.counters["steady_frames_allocating"] = double(framesAllocating);
     state.counters["uploads_after_first_frame"] = double(uploads);
     state.counters["draw_calls_per_frame"] = double(drawCalls) / n;
+    state.counters["max_draw_calls"] = double(mostDrawCalls);
     state.counters["races"] = races;
     state.counters["finished"] = finished;
 

@@ -239,6 +239,14 @@ void GLRenderBackend::bindTexture(Texture2D* tex) {
     }
 }
 
+void GLRenderBackend::onPrepareTexture(Texture2D& texture) {
+    if (!_valid) return;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    bindTexture(&texture);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+}
+
 void GLRenderBackend::onDrawTriangles(Texture2D* tex, BlendFunc blend,
                                       const V2F_C4B_T2F* vertices, int vertexCount,
                                       const uint16_t* indices, int indexCount) {

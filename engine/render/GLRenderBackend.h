@@ -37,6 +37,7 @@ protected:
                                      const Vec2* positions, const float* texCoords, int count,
                                      const Color4B& tint) override;
     void onEndFrame() override;
+    void onPrepareTexture(Texture2D& texture) override;
 
 private:
     bool buildShaders();

@@ -28,9 +28,20 @@ bool RenderBackend::readPixels(std::vector<uint8_t>&, int& w, int& h) {
 void RenderBackend::beginFrame(const Size& viewSizePoints, const Color4F& clear) {
     _frame = RenderStats{};
     _frame.frames = 1;
+    _frame.textureUploads = _preparedUploads;
+    _preparedUploads = 0;
     _anyTexture = false;
     _lastTexture = nullptr;
     onBeginFrame(viewSizePoints, clear);
+}
+
+void RenderBackend::prepareTexture(Texture2D* texture) {
+    if (!texture) return;
+    const uint64_t before = _frame.textureUploads;
+    onPrepareTexture(*texture);
+    // Between frames the counts belong to the next one.
+    _preparedUploads += _frame.textureUploads - before;
+    _frame.textureUploads = before;
 }
 
 void RenderBackend::noteTexture(Texture2D* tex) {

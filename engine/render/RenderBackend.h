@@ -64,6 +64,11 @@ public:
     static void setCurrent(RenderBackend* backend);
     // A texture with a handle of this backend is being destroyed.
     virtual void onTextureDestroyed(Texture2D& texture);
+    // Sends a texture's pixels to the GPU now if it has none there yet, so
+    // its first frame on screen does not stall on the upload (GL backends;
+    // the others have nothing to send). Counted as an upload of the frame
+    // that comes next.
+    void prepareTexture(Texture2D* texture);
 
 protected:
     // A backend sent a texture's pixels to the GPU.
@@ -75,11 +80,13 @@ protected:
                                              const Vec2* positions, const float* texCoords,
                                              int count, const Color4B& tint) = 0;
     virtual void onEndFrame() = 0;
+    virtual void onPrepareTexture(Texture2D&) {}
 
 private:
     void noteTexture(Texture2D* tex);
 
     RenderStats _frame;
+    uint64_t _preparedUploads = 0;  // since the last frame began
     RenderStats _lastFrame;
     RenderStats _total;
     const Texture2D* _lastTexture = nullptr;

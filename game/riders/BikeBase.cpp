@@ -20,7 +20,6 @@ const char* const kRiderJointNames[BikeBase::kRiderJointCount] = {
     "distancejoint3", "distancejoint4", "distancejoint5", "distancejoint6",
     "revolutejoint8", "revolutejoint9", "revolutejoint10"};
 
-constexpr const char* kParticlePicture = "images/obj/particle_rock2.png";
 // Contacts of the rear tyre with dirt at once; more only come from a broken
 // ground (the rest are simply not tracked).
 constexpr std::size_t kMaxDirtContacts = 32;
@@ -481,7 +480,7 @@ SimpleParticle* BikeBase::nextPooledParticle() {
     fixture.filter.maskBits = 0x0001;
     particleBody->CreateFixture(&fixture);
 
-    SimpleParticle* particle = SimpleParticle::create(kParticlePicture, particleBody);
+    SimpleParticle* particle = SimpleParticle::create(kDirtPicture, particleBody);
     if (!particle) {
         world->DestroyBody(particleBody);
         return nullptr;

@@ -23,6 +23,8 @@ public:
     static constexpr const char* kHeroFailedNotification = "hero failed mission";
     static constexpr int kRiderJointCount = 7;
     static constexpr int kParticlePoolSize = 50;
+    // The clods of dirt thrown up by the rear tyre.
+    static constexpr const char* kDirtPicture = "images/obj/particle_rock2.png";
     // Lean torque limit (N m); a tilt within +-kTiltDeadZone does nothing.
     static constexpr float kMaxLeanTorque = 1800.0f;
     static constexpr float kTiltDeadZone = 1.0f;

@@ -24,7 +24,6 @@ const char* const kRearWheelJointNames[MotoX::kRearWheelJointCount] = {
 const char* const kFrontWheelJointNames[MotoX::kFrontWheelJointCount] = {
     "frontwheelJoint", "frontbearing", "frontshockrestraint1", "frontshockrestraint2"};
 
-constexpr const char* kSmokePicture = "images/obj/Particles/smoke.png";
 constexpr float kEngineGain = 0.3f;
 constexpr int kSmokeAtStart = 70;
 constexpr int kSmokeZ = 10;

@@ -16,6 +16,7 @@ class MotoX : public BikeBase {
 public:
     static constexpr const char* kSceneFile = "templates/motox/motox_orange.json";
     static constexpr const char* kOrange = "Motocross_Orange";
+    static constexpr const char* kSmokePicture = "images/obj/Particles/smoke.png";
     static constexpr int kReleasedRiderJointCount = 15;
     static constexpr int kRearWheelJointCount = 5;
     static constexpr int kFrontWheelJointCount = 4;

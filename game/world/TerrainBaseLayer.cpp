@@ -12,6 +12,7 @@
 #include "engine/notify/NotificationCenter.h"
 #include "engine/particles/ParticleFireworks.h"
 #include "engine/particles/ParticleSystemQuad.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/LevelDef.h"
 #include "game/data/SafeJson.h"
@@ -22,6 +23,7 @@
 #include "game/world/EnterTerrainSectionData.h"
 #include "game/world/GameObject.h"
 #include "game/world/PhysicsSanity.h"
+#include "game/world/RacePictures.h"
 #include "game/world/RaysCastCallback.h"
 #include "game/world/SectionScenes.h"
 #include "game/world/WorldUnits.h"
@@ -159,6 +161,9 @@ void TerrainBaseLayer::createTerrain(std::string textureFile, std::vector<std::s
         eng::log("TerrainBaseLayer: ground not built (texture %s, %zu section files)",
                  textureFile.c_str(), sceneFiles.size());
     }
+    // Listed while every section's scene is still parsed; only drawing needs them.
+    std::vector<std::string> pictures;
+    if (eng::RenderBackend::getCurrent()) pictures = RacePictures::forSections(*_scenes);
     if (sectionsOnDemand) {
         if (!sceneFiles.empty()) processTerrainsObject(sceneFiles[0], 0);
         if (sceneFiles.size() >= 2) finishDistanceFromLastFile(sceneFiles.back());
@@ -166,6 +171,7 @@ void TerrainBaseLayer::createTerrain(std::string textureFile, std::vector<std::s
         processTerrainsObjects(sceneFiles);
     }
     afterLoadProcessing(&json);
+    RacePictures::prepare(pictures);
 }
 
 void TerrainBaseLayer::finishDistanceFromLastFile(const std::string& fileName) {
@@ -720,7 +726,7 @@ void TerrainBaseLayer::createFireworksParticle(const eng::Vec2& position) {
     eng::ParticleFireworks* fireworks =
         eng::ParticleFireworks::createWithTotalParticles(kFireworksParticles);
     if (!fireworks) return;
-    fireworks->setTexture("particles/stars2.png");
+    fireworks->setTexture(kStarsPicture);
     addParticle(fireworks, position);
 }
 

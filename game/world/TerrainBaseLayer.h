@@ -41,6 +41,8 @@ class TerrainBaseLayer : public eng::Layer, public b2ContactListener {
 public:
     // Zoom never goes below this.
     static constexpr float kMinimumScale = 0.4f;
+    // The bursts of stars (finish fireworks and the particle files draw it too).
+    static constexpr const char* kStarsPicture = "particles/stars2.png";
 
     TerrainBaseLayer();
     ~TerrainBaseLayer() override;

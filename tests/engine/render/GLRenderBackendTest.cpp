@@ -129,3 +129,38 @@ TEST(GLRenderBackend, DrawsQuadsAndARepeatingStripAndReadsThemBack) {
     EXPECT_EQ(veil->getBackendOwner(), backend->getInstanceId());
     AutoreleasePool::getInstance().clear();
 }
+
+TEST(GLRenderBackend, APreparedTextureIsUploadedOnceAndCountedInTheNextFrame) {
+    testsupport::GLTestWindow gl("prepare test", 64, 64);
+    if (!gl.error.empty()) GTEST_SKIP() << "no GL window: " << gl.error;
+    GLRenderBackend backend;
+    ASSERT_TRUE(backend.isValid());
+    const uint8_t red[4] = {255, 0, 0, 255};
+    RefPtr<Texture2D> texture = Texture2D::createWithRGBA(red, 1, 1);
+    AutoreleasePool::getInstance().clear();
+
+    backend.prepareTexture(texture.get());
+    backend.prepareTexture(texture.get());  // already there: nothing sent
+    backend.prepareTexture(nullptr);
+    EXPECT_EQ(texture->getBackendOwner(), backend.getInstanceId());
+
+    Renderer renderer;
+    auto frame = [&] {
+        renderer.beginFrame();
+        Quad q;
+        q.tl = {{0, 64}, Color4B::WHITE, {0, 0}};
+        q.bl = {{0, 0}, Color4B::WHITE, {0, 1}};
+        q.tr = {{64, 64}, Color4B::WHITE, {1, 0}};
+        q.br = {{64, 0}, Color4B::WHITE, {1, 1}};
+        renderer.addQuad(texture.get(), q, 0.f, BlendFunc::ALPHA_PREMULTIPLIED);
+        renderer.endFrame(backend, Size(64, 64), Color4F(0.f, 0.f, 0.f, 1.f));
+    };
+    frame();
+    EXPECT_EQ(backend.stats().textureUploads, 1u) << "the upload belongs to the frame after it";
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(backend.readPixels(px, w, h));
+    EXPECT_TRUE(near(at(px, w, 32, 32), {255, 0, 0}));
+    frame();
+    EXPECT_EQ(backend.stats().textureUploads, 0u);
+}
