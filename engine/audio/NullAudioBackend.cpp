@@ -4,6 +4,16 @@
 
 namespace eng {
 
+namespace {
+// Room for an effect's file name, so that playing one copies without allocating.
+constexpr std::size_t kFileNameRoom = 96;
+}  // namespace
+
+NullAudioBackend::NullAudioBackend() {
+    for (Channel& c : _channels) c.call.file.reserve(kFileNameRoom);
+    _lastEffect.file.reserve(kFileNameRoom);
+}
+
 void NullAudioBackend::playMusic(const std::string& file, bool loop) {
     if (file.empty()) return;
     _musicFile = file;
@@ -32,7 +42,9 @@ bool NullAudioBackend::isMusicPlaying() const { return _musicPlaying && !_musicP
 bool NullAudioBackend::isMusicPaused() const { return _musicPlaying && _musicPaused; }
 
 void NullAudioBackend::preloadEffect(const std::string& file) {
-    if (!file.empty()) _preloaded.insert(file);
+    if (file.empty()) return;
+    _preloaded.insert(file);
+    _playsByFile.emplace(file, 0);  // its counter made now, not at its first play
 }
 
 void NullAudioBackend::unloadEffect(const std::string& file) { _preloaded.erase(file); }

@@ -22,6 +22,8 @@ public:
         float pitch = 1.f, pan = 0.f, gain = 1.f;
     };
 
+    NullAudioBackend();
+
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic(bool release) override;
     void pauseMusic() override;

@@ -67,6 +67,11 @@ EventDispatcher::EventDispatcher() {
     _byNode.reserve(64);
     _frames.push_back(std::make_unique<Frame>());
     _frames.push_back(std::make_unique<Frame>());
+    // Made now, so that a finger going down mid-race allocates nothing.
+    for (TouchSlot& slot : _slots) {
+        slot.touch = Touch::create();
+        slot.touch->retain();
+    }
 }
 
 EventDispatcher::~EventDispatcher() {
@@ -239,8 +244,26 @@ void EventDispatcher::collect(EventListener::Type type, std::vector<Entry>& out)
                 if (a->_node != b->_node) return a->_node < b->_node;
                 return a->_sequence < b->_sequence;
             });
-            int order = 0;
-            walk(scene, out, order);
+            if (_byNode.front()->_node == _byNode.back()->_node) {
+                // One node (the bike's tilt, every frame): its place among
+                // others does not matter, only whether it is in the scene.
+                Node* node = _byNode.front()->_node;
+                const Node* root = node;
+                while (root->getParent()) root = root->getParent();
+                if (root == scene && node->isRunning()) {
+                    for (EventListener* l : _byNode) {
+                        Entry e;
+                        e.listener = l;
+                        e.group = 1;
+                        e.globalZ = node->getGlobalZOrder();
+                        e.sequence = l->_sequence;
+                        out.push_back(e);
+                    }
+                }
+            } else {
+                int order = 0;
+                walk(scene, out, order);
+            }
         }
     }
     std::sort(out.begin(), out.end());

@@ -111,6 +111,9 @@ void MotoX::afterLoadProcessing(b2dJson* json) {
 
     smoke = eng::ParticleSmoke::createWithTotalParticles(kSmokeAtStart);
     if (smoke) {
+        // Room for the most puffs now: the throttle grows the count mid-race.
+        smoke->setTotalParticles(std::max(kSmokeWhileDriving, kSmokeOtherwise));
+        smoke->setTotalParticles(kSmokeAtStart);
         smoke->setTexture(kSmokePicture);
         smoke->setAngle(180.0f);
         smoke->setAngleVar(10.0f);

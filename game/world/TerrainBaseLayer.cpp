@@ -558,6 +558,8 @@ void TerrainBaseLayer::update(float dt) {
     // Objects of the section loaded last frame first: a new one flushes them.
     createPendingObjects(kObjectsPerFrame);
     createSectionOnDemand();
+    // In the frame that changed the children, not in a later one's step.
+    refreshObjectLists();
 }
 
 void TerrainBaseLayer::haltPhysics(const b2Body& broken) {
@@ -574,6 +576,9 @@ void TerrainBaseLayer::haltPhysics(const b2Body& broken) {
 void TerrainBaseLayer::refreshObjectLists() {
     if (_passDepth > 0 || _objectsVersion == getChildrenVersion()) return;
     releaseObjectLists();
+    for (std::vector<GameObject*>* list :
+         {&_objects.all, &_objects.begin, &_objects.end, &_objects.preSolve, &_objects.postSolve})
+        list->reserve(getChildrenCount());
     for (eng::Node* child : getChildren()) {
         auto* object = dynamic_cast<GameObject*>(child);
         if (!object) continue;

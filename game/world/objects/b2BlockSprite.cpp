@@ -30,11 +30,12 @@ void b2BlockSprite::PostSolveMe(b2Contact* contact, const b2ContactImpulse* impu
 }
 
 void b2BlockSprite::applyDamage(bool playSound) {
+    static const std::string sound = kCollisionSound;  // made once, not at every hit
     eng::Sprite* sprite = getSprite();
     if (damageLevel < kBreakLevel || !body) {
         if (sprite) sprite->setTexture(damageImageFile(imageFile, damageLevel));
         ++damageLevel;
-        if (playSound) CommonSettings::getInstance()->playFx(kCollisionSound);
+        if (playSound) CommonSettings::getInstance()->playFx(sound);
         return;
     }
     // Other contacts solved in the same step must not break it twice.
@@ -55,5 +56,5 @@ void b2BlockSprite::applyDamage(bool playSound) {
     } else {
         onRemove();
     }
-    CommonSettings::getInstance()->playFx(kCollisionSound);
+    CommonSettings::getInstance()->playFx(sound);
 }

@@ -35,5 +35,6 @@ void b2Crate::PostSolveMe(b2Contact* contact, const b2ContactImpulse* impulse) {
     } else {
         onRemove();
     }
-    CommonSettings::getInstance()->playFx(kExplosionSound);
+    static const std::string sound = kExplosionSound;  // made once, not at every blast
+    CommonSettings::getInstance()->playFx(sound);
 }

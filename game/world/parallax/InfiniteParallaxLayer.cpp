@@ -16,6 +16,7 @@ InfiniteParallaxLayer* InfiniteParallaxLayer::create(std::vector<ParallaxDefNode
         if (InfiniteParallaxNode* node = InfiniteParallaxNode::create(def->imgfile, def->velocity, def->tileable))
             layer->addChild(node, def->zorder);
     }
+    layer->reserveSnapshot();
     return layer;
 }
 
@@ -28,12 +29,15 @@ InfiniteParallaxLayer* InfiniteParallaxLayer::create(std::vector<InfiniteParalla
     layer->autorelease();
     for (InfiniteParallaxNode* node : nodes)
         if (node) layer->addChild(node, 0);
+    layer->reserveSnapshot();
     return layer;
 }
 
+void InfiniteParallaxLayer::reserveSnapshot() { _snapshot.reserve(getChildrenCount() + 4); }
+
 void InfiniteParallaxLayer::scroll(const eng::Vec2& velocity) {
     // A snapshot, each retained: a scroll must survive a child leaving meanwhile.
-    // Sized for the children once, not grown in a frame.
+    // Sized for the children when the layer was made, not grown in a frame.
     _snapshot.clear();
     if (_snapshot.capacity() < getChildrenCount()) _snapshot.reserve(getChildrenCount() + 4);
     for (eng::Node* child : getChildren()) {

@@ -23,6 +23,7 @@ public:
 protected:
     InfiniteParallaxLayer() = default;
 
+    void reserveSnapshot();
     // Reused each scroll so that the per-frame path allocates nothing.
     std::vector<InfiniteParallaxNode*> _snapshot;
 };

@@ -85,6 +85,40 @@ TEST_F(EventOrderTest, OnlyRunningUnpausedEnabledListenersHear) {
     EXPECT_EQ(log.size(), 3u);
 }
 
+// All the scene-graph listeners on one node (the bike's tilt each frame):
+// the same rules, with the fixed priorities around them.
+TEST_F(EventOrderTest, ListenersOfASingleNodeHearOnlyWhileItIsInTheRunningScene) {
+    auto* disp = dispatcher();
+    disp->addEventListenerWithFixedPriority(keyRecorder(log, "fixed+1"), 1);
+    disp->addEventListenerWithFixedPriority(keyRecorder(log, "fixed-1"), -1);
+    eng::Node* holder = addNode(scene, 0);
+    eng::Node* node = addNode(holder, 3);
+    disp->addEventListenerWithSceneGraphPriority(keyRecorder(log, "first"), node);
+    disp->addEventListenerWithSceneGraphPriority(keyRecorder(log, "second"), node);
+    auto heard = [&] {
+        log.clear();
+        disp->dispatchKeyReleased(eng::KeyCode::KEY_BACK);
+        return log;
+    };
+    EXPECT_EQ(heard(), (Log{"fixed-1", "first", "second", "fixed+1"}));
+    node->pause();
+    EXPECT_EQ(heard(), (Log{"fixed-1", "fixed+1"}));
+    node->resume();
+    holder->retain();
+    holder->removeFromParentAndCleanup(false);  // its subtree leaves the scene
+    EXPECT_EQ(heard(), (Log{"fixed-1", "fixed+1"}));
+    // Running, but as the director's overlay, not in the scene.
+    director()->setOverlay(holder);
+    holder->onEnter();
+    EXPECT_TRUE(node->isRunning());
+    EXPECT_EQ(heard(), (Log{"fixed-1", "fixed+1"}));
+    holder->onExit();
+    director()->setOverlay(nullptr);
+    scene->addChild(holder);
+    holder->release();
+    EXPECT_EQ(heard(), (Log{"fixed-1", "first", "second", "fixed+1"}));
+}
+
 TEST_F(EventOrderTest, ListenerAddedBeforeItsNodeEntersHearsOnceItHasEntered) {
     eng::Node* later = eng::Node::create();
     dispatcher()->addEventListenerWithSceneGraphPriority(keyRecorder(log, "later"), later);
