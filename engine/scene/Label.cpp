@@ -20,9 +20,9 @@ Size usableDimensions(const Size& d) {
 }  // namespace
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                   const Size& dimensions, TextAlign hAlign) {
+                                   const Size& dimensions, TextAlign hAlign, float renderScale) {
     auto* label = new Label();
-    if (!label->initWithSystemFont(text, fontName, fontSize, dimensions, hAlign)) {
+    if (!label->initWithSystemFont(text, fontName, fontSize, dimensions, hAlign, renderScale)) {
         delete label;
         return nullptr;
     }
@@ -31,7 +31,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 }
 
 bool Label::initWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                               const Size& dimensions, TextAlign hAlign) {
+                               const Size& dimensions, TextAlign hAlign, float renderScale) {
     if (!Sprite::init()) return false;
     _text = text;
     _fontName = fontName;
@@ -42,6 +42,10 @@ bool Label::initWithSystemFont(const std::string& text, const std::string& fontN
     }
     _dimensions = usableDimensions(dimensions);
     _hAlign = hAlign;
+    if (std::isfinite(renderScale) && renderScale > 0.f && renderScale <= 16.f)
+        _renderScale = renderScale;
+    else
+        log("Label: render scale %g ignored", double(renderScale));
     rebuild();
     return true;
 }

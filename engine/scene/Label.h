@@ -13,9 +13,10 @@ namespace eng {
 // Anchored in the middle.
 class Label : public Sprite {
 public:
+    // `renderScale` as setRenderScale, given here so the text is rasterised once.
     static Label* createWithSystemFont(const std::string& text, const std::string& fontName,
                                        float fontSize, const Size& dimensions = Size::ZERO,
-                                       TextAlign hAlign = TextAlign::Left);
+                                       TextAlign hAlign = TextAlign::Left, float renderScale = 1.f);
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }
@@ -57,7 +58,7 @@ protected:
 
 private:
     bool initWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                            const Size& dimensions, TextAlign hAlign);
+                            const Size& dimensions, TextAlign hAlign, float renderScale);
     void rebuild();
     void layout();
 

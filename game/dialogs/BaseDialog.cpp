@@ -169,15 +169,19 @@ void BaseDialog::doEaseElasticInOut(eng::Node* label, bool shrinkFirst,
 eng::Label* BaseDialog::createLabel(const std::string& text, const eng::Color3B& color,
                                     float fontSize, const eng::Vec2& position, int tag,
                                     int zOrder) {
-    eng::Label* label = eng::Label::createWithSystemFont(text, "Helvetica", fontSize);
+    const float height = winSize().height;
+    const float scale = height > 0.f ? 12.f / height : 1.f;
+    // Rasterised once, at the size it is shown (as sharpen() would).
+    const float shown = std::fabs(scale * getScaleX());
+    const float renderScale = std::isfinite(shown) && shown > 1.f ? std::min(shown, 16.f) : 1.f;
+    eng::Label* label = eng::Label::createWithSystemFont(text, "Helvetica", fontSize, eng::Size::ZERO,
+                                                         eng::TextAlign::Left, renderScale);
     if (!label) {
         eng::log("dialog: no label for \"%s\"", text.c_str());
         return nullptr;
     }
     label->setColor(color);
-    const float height = winSize().height;
-    label->setScale(height > 0.f ? 12.f / height : 1.f);
-    sharpen(label);
+    label->setScale(scale);
     label->setPosition(position);
     if (tag >= 0) label->setTag(tag);
     addChild(label, zOrder);

@@ -112,7 +112,7 @@ bool GameOver::init(GameOverData& data) {
     return true;
 }
 
-std::string GameOver::getFilename() { return "templates/dialogs/GameOver.json"; }
+std::string GameOver::getFilename() { return kSceneFile; }
 
 std::string GameOver::getTitle() { return _finished ? "FINISH!" : "FAILED!"; }
 

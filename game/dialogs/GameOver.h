@@ -50,6 +50,7 @@ public:
     static GameOver* create(GameOverData& data);
 
     // --- overrides ---
+    static constexpr const char* kSceneFile = "templates/dialogs/GameOver.json";
     std::string getFilename() override;
     void afterLoadProcessing(b2dJson* json) override;
     void afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo,

@@ -27,7 +27,7 @@ bool PauseGame::init(bool animateIn, int index, bool underlay) {
     return true;
 }
 
-std::string PauseGame::getFilename() { return "templates/dialogs/GamePause.json"; }
+std::string PauseGame::getFilename() { return kSceneFile; }
 
 void PauseGame::afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo,
                                           const b2dJsonImage* image) {

@@ -13,6 +13,7 @@ public:
 
     static PauseGame* create(bool animateIn, int levelIndex, bool underlay);
 
+    static constexpr const char* kSceneFile = "templates/dialogs/GamePause.json";
     std::string getFilename() override;
     void afterProcessRUBEImageInfo(b2dJson* json, RUBEImageInfo* imageInfo,
                                    const b2dJsonImage* image) override;

@@ -1,6 +1,9 @@
 #include "game/scene/BasicRUBELayer.h"
 
 #include <cmath>
+#include <map>
+
+#include <json/json.h>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -144,17 +147,44 @@ b2MouseJoint* BasicRUBELayer::createMouseJoint(b2MouseJointDef& def) {
     return static_cast<b2MouseJoint*>(world->CreateJoint(&def));
 }
 
+namespace {
+
+// Preloaded scenes by full path.
+std::map<std::string, Json::Value>& parsedScenes() {
+    static std::map<std::string, Json::Value> scenes;
+    return scenes;
+}
+
+}  // namespace
+
+void BasicRUBELayer::preloadScene(const std::string& fileName) {
+    const std::string path = eng::FileUtils::getInstance()->fullPathForFilename(fileName);
+    std::string text, error;
+    if (path.empty() || parsedScenes().count(path) ||
+        !eng::FileUtils::readWholeFile(path, text, RubeLimits::kMaxSceneBytes))
+        return;
+    Json::Value root;
+    // One that does not parse is left to the layer, which says why.
+    if (b2dJson::parseScene(text, root, error)) parsedScenes().emplace(path, std::move(root));
+}
+
 void BasicRUBELayer::loadRUBEFile(const std::string& fileName, b2dJson* json, b2World* toWorld) {
     if (!json) return;
     eng::FileUtils* files = eng::FileUtils::getInstance();
     std::string path = files->fullPathForFilename(fileName);
-    std::string text;
-    if (path.empty() || !eng::FileUtils::readWholeFile(path, text, RubeLimits::kMaxSceneBytes)) {
-        eng::log("scene layer: scene file '%s' not found", fileName.c_str());
-        return;
-    }
     std::string error;
-    b2World* loaded = json->readFromString(text, error, toWorld);
+    b2World* loaded = nullptr;
+    auto parsed = path.empty() ? parsedScenes().end() : parsedScenes().find(path);
+    if (parsed != parsedScenes().end()) {
+        loaded = json->readFromValue(parsed->second, error, toWorld);
+    } else {
+        std::string text;
+        if (path.empty() || !eng::FileUtils::readWholeFile(path, text, RubeLimits::kMaxSceneBytes)) {
+            eng::log("scene layer: scene file '%s' not found", fileName.c_str());
+            return;
+        }
+        loaded = json->readFromString(text, error, toWorld);
+    }
     if (!loaded) {
         eng::log("scene layer: scene file '%s' not loaded: %s", fileName.c_str(), error.c_str());
         return;

@@ -55,6 +55,10 @@ public:
     // Reads the file through FileUtils; with a null world the result becomes
     // `world`, otherwise the file is added to the given world.
     void loadRUBEFile(const std::string& fileName, b2dJson* json, b2World* toWorld);
+    // Reads and parses a scene file now and keeps the tree for the rest of
+    // the run: a layer made from it later (the race's game-over dialog)
+    // skips the parse in the frame it appears.
+    static void preloadScene(const std::string& fileName);
     b2Body* getBodyAtTouch(eng::Touch* touch);
     b2Fixture* getTouchedFixture(eng::Touch* touch);
     void destroyMouseJoint();

@@ -62,5 +62,13 @@ const std::string& SectionScenes::error(std::size_t index) const {
 }
 
 void SectionScenes::forget(std::size_t index) {
-    if (index < _entries.size()) _entries[index].reset();
+    if (index >= _entries.size() || !_entries[index]) return;
+    _forgotten.push_back(std::move(_entries[index]));
+    _entries[index].reset();
+}
+
+bool SectionScenes::releaseForgotten() {
+    if (_forgotten.empty()) return false;
+    _forgotten.pop_back();
+    return true;
 }

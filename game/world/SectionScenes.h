@@ -19,8 +19,12 @@ public:
     // does not parse (logged once, the reason in error()).
     const Json::Value& scene(std::size_t index);
     const std::string& error(std::size_t index) const;
-    // Frees a scene nothing needs any more; asking again reads it again.
+    // Lets go of a scene nothing needs any more; asking again reads it again.
+    // Its tree is freed by a later releaseForgotten(), not in the frame that
+    // built the section (freeing it costs as much as building from it).
     void forget(std::size_t index);
+    // Frees one forgotten scene; false when there was none.
+    bool releaseForgotten();
 
 private:
     struct Entry {
@@ -31,4 +35,5 @@ private:
     std::vector<std::string> _files;
     // Sections of one file share an entry; null once forgotten.
     std::vector<std::shared_ptr<Entry>> _entries;
+    std::vector<std::shared_ptr<Entry>> _forgotten;
 };

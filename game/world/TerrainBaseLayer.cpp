@@ -556,7 +556,10 @@ void TerrainBaseLayer::update(float dt) {
     setPosition(x, win.height * 0.5f - s * f.y);
     if (terrain) terrain->setOffsetX(f.x);
     // Objects of the section loaded last frame first: a new one flushes them.
+    const bool making = getPendingObjectCount() > 0;
     createPendingObjects(kObjectsPerFrame);
+    // Once they are made, a built section's scene tree is freed in a frame of its own.
+    if (!making && _scenes) _scenes->releaseForgotten();
     createSectionOnDemand();
     // In the frame that changed the children, not in a later one's step.
     refreshObjectLists();
