@@ -5,6 +5,9 @@ namespace eng {
 
 // Draws nothing; only counts (tests, headless runs, benchmarks).
 class NullRenderBackend : public RenderBackend {
+public:
+    bool wantsVertices() const override { return false; }
+
 protected:
     void onBeginFrame(const Size&, const Color4F&) override {}
     void onDrawTriangles(Texture2D*, BlendFunc, const V2F_C4B_T2F*, int, const uint16_t*,

@@ -50,13 +50,18 @@ void RenderBackend::noteTexture(Texture2D* tex) {
     _lastTexture = tex;
 }
 
-void RenderBackend::drawTriangles(Texture2D* tex, BlendFunc blend, const V2F_C4B_T2F* vertices,
-                                  int vertexCount, const uint16_t* indices, int indexCount) {
-    if (!vertices || !indices || vertexCount <= 0 || indexCount < 3) return;
+void RenderBackend::countTriangles(Texture2D* tex, int vertexCount, int indexCount) {
+    if (vertexCount <= 0 || indexCount < 3) return;
     ++_frame.drawCalls;
     _frame.triangles += uint64_t(indexCount / 3);
     _frame.vertices += uint64_t(vertexCount);
     noteTexture(tex);
+}
+
+void RenderBackend::drawTriangles(Texture2D* tex, BlendFunc blend, const V2F_C4B_T2F* vertices,
+                                  int vertexCount, const uint16_t* indices, int indexCount) {
+    if (!vertices || !indices || vertexCount <= 0 || indexCount < 3) return;
+    countTriangles(tex, vertexCount, indexCount);
     onDrawTriangles(tex, blend, vertices, vertexCount, indices, indexCount - indexCount % 3);
 }
 

@@ -43,6 +43,11 @@ public:
     // True when the renderer may regroup draws that do not overlap to save
     // draw calls (what reaches the screen is the same; the call order is not).
     virtual bool wantsRegroupedDraws() const { return false; }
+    // False for a backend that only counts: the renderer then counts its
+    // batches (the same stats) without gathering their vertices.
+    virtual bool wantsVertices() const { return true; }
+    // The stats of one drawTriangles call, with nothing drawn.
+    void countTriangles(Texture2D* tex, int vertexCount, int indexCount);
 
     // The last rendered frame, RGBA8 rows top-down; false when the backend
     // has no pixels (null backend, no context).

@@ -189,30 +189,49 @@ void Renderer::endFrame(RenderBackend& backend, const Size& viewSize, const Colo
     _batchVertices.clear();
     _batchIndices.clear();
     _batchQuads = 0;
+    // A backend that only counts gets the same batches, counted, not copied.
+    const bool gather = backend.wantsVertices();
+    std::size_t countedVertices = 0, countedIndices = 0;
+    auto flush = [&] {
+        if (gather) {
+            flushBatch(backend);
+            return;
+        }
+        if (countedIndices == 0) return;
+        backend.countTriangles(_batchTexture, int(countedVertices), int(countedIndices));
+        backend.countQuads(_batchQuads);
+        countedVertices = countedIndices = 0;
+        _batchQuads = 0;
+    };
     for (uint32_t index : regroup ? _grouped : _sorted) {
         const Command& c = _commands[index];
         if (c.kind == Kind::Custom) {
-            flushBatch(backend);
+            flush();
             backend.countCustomCommand();
             if (c.custom->func) c.custom->func(backend, c.custom->getModelView());
             continue;
         }
-        bool fits = _batchVertices.size() + c.vertexCount <= std::size_t(kMaxBatchVertices);
-        if (!_batchIndices.empty() &&
-            (c.texture != _batchTexture || c.blend != _batchBlend || !fits))
-            flushBatch(backend);
-        if (_batchIndices.empty()) {
+        const std::size_t inBatch = gather ? _batchVertices.size() : countedVertices;
+        const bool batchEmpty = gather ? _batchIndices.empty() : countedIndices == 0;
+        bool fits = inBatch + c.vertexCount <= std::size_t(kMaxBatchVertices);
+        if (!batchEmpty && (c.texture != _batchTexture || c.blend != _batchBlend || !fits)) flush();
+        if (gather ? _batchIndices.empty() : countedIndices == 0) {
             _batchTexture = c.texture;
             _batchBlend = c.blend;
         }
-        auto base = uint16_t(_batchVertices.size());
-        _batchVertices.insert(_batchVertices.end(), _vertices.begin() + c.firstVertex,
-                              _vertices.begin() + c.firstVertex + c.vertexCount);
-        for (uint32_t i = 0; i < c.indexCount; ++i)
-            _batchIndices.push_back(uint16_t(base + _indices[c.firstIndex + i]));
+        if (gather) {
+            auto base = uint16_t(_batchVertices.size());
+            _batchVertices.insert(_batchVertices.end(), _vertices.begin() + c.firstVertex,
+                                  _vertices.begin() + c.firstVertex + c.vertexCount);
+            for (uint32_t i = 0; i < c.indexCount; ++i)
+                _batchIndices.push_back(uint16_t(base + _indices[c.firstIndex + i]));
+        } else {
+            countedVertices += c.vertexCount;
+            countedIndices += c.indexCount;
+        }
         if (c.isQuad) ++_batchQuads;
     }
-    flushBatch(backend);
+    flush();
     backend.endFrame();
     // The queue points at textures and commands that may die once the frame
     // is over.

@@ -221,6 +221,46 @@ TEST_F(RendererTest, SplitsBatchesAtTheVertexCapAndDropsBadMeshes) {
     }
 }
 
+// The null backend's batches are counted, not gathered: the stats must be
+// those of a backend that receives every vertex, cap splits, blend and
+// texture changes, custom commands and dropped meshes included.
+TEST_F(RendererTest, ACountingBackendGetsTheStatsOfADrawingOne) {
+    CustomCommand strip;
+    const Vec2 p[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const Tex2F t[4] = {};
+    strip.globalZOrder = 0.5f;
+    strip.func = [&](RenderBackend& b, const AffineTransform& mv) {
+        b.drawTexturedTriangleStrip(texA.get(), mv, p, t, 4, Color4B::WHITE);
+    };
+    const V2F_C4B_T2F tri[3] = {};
+    const uint16_t triangle[3] = {0, 1, 2};
+    auto stream = [&](RenderBackend& target) {
+        rendertest::LogCapture quiet;
+        renderer.beginFrame();
+        for (int i = 0; i < Renderer::kMaxBatchVertices / 4 + 30; ++i) {
+            Texture2D* tex = i % 97 == 5 ? texB.get() : i % 41 == 3 ? nullptr : texA.get();
+            renderer.addQuad(tex, quadAt(float(i % 9), 0), float(i % 3),
+                             i % 53 == 7 ? BlendFunc::ADDITIVE : pm);
+        }
+        renderer.addTriangles(texB.get(), tri, 3, triangle, 3, 1.f, pm);
+        renderer.addTriangles(texB.get(), tri, 3, triangle, 2, 1.f, pm);  // dropped
+        renderer.addCustom(&strip);
+        renderer.endFrame(target, Size(100, 100), Color4F());
+        return target.stats();
+    };
+    NullRenderBackend counting;
+    ASSERT_FALSE(counting.wantsVertices());
+    const RenderStats counted = stream(counting);
+    const RenderStats drawn = stream(backend);
+    EXPECT_GT(drawn.drawCalls, 5u);
+    EXPECT_EQ(counted.drawCalls, drawn.drawCalls);
+    EXPECT_EQ(counted.triangles, drawn.triangles);
+    EXPECT_EQ(counted.vertices, drawn.vertices);
+    EXPECT_EQ(counted.quads, drawn.quads);
+    EXPECT_EQ(counted.textureBinds, drawn.textureBinds);
+    EXPECT_EQ(counted.customCommands, drawn.customCommands);
+}
+
 TEST_F(RendererTest, SteadyFrameAllocatesNothing) {
     NullRenderBackend null;
     CustomCommand strip;
