@@ -39,8 +39,9 @@ protected:
         fs::create_directories(dir / "home");
     }
 
-    int run(const std::vector<std::string>& args, bool underXvfb = false) {
+    int run(const std::vector<std::string>& args, bool underXvfb = false, const std::string& env = "") {
         std::string cmd = "env HOME=" + shellQuote((dir / "home").string()) + " XDG_DATA_HOME= SDL_AUDIODRIVER=dummy ";
+        if (!env.empty()) cmd += env + " ";
         if (underXvfb) cmd += "xvfb-run -a -s '-screen 0 1280x720x24' ";
         cmd += shellQuote(TAVROX_EXE);
         for (const auto& a : args) cmd += " " + shellQuote(a);
@@ -125,7 +126,10 @@ TEST_F(ReplayHostTest, ARunRacedInAWindowComesOutTheSame) {
         << err;
     const std::string raced = resultLine(out);
     ASSERT_NE(raced.find("crashed=1"), std::string::npos) << out;
-    ASSERT_EQ(run({"--replay", kept(1), "--window", "640x360"}, true), 0) << err;
+    // llvmpipe, whatever driver the suite picked: softpipe under the
+    // sanitizers draws these 800 frames in minutes, llvmpipe in seconds, and
+    // the driver has no say in the race.
+    ASSERT_EQ(run({"--replay", kept(1), "--window", "640x360"}, true, "GALLIUM_DRIVER=llvmpipe"), 0) << err;
     EXPECT_EQ(resultLine(out), raced);
 }
 
