@@ -34,6 +34,7 @@ protected:
     GlyphLabel() = default;
 
 private:
+    using Node::init;  // hidden on purpose: a label needs its atlas
     bool init(GlyphAtlas* atlas, const std::string& text, std::size_t capacity);
     void addGlyphQuad(Renderer& renderer, const AffineTransform& m, const Rect& source,
                       float x, float y, const Color4B& color);

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr const char* kFont = "Helvetica";
 constexpr const char* kBoldFont = "Helvetica:bold";
 
 // Pixels of the pictures: the zone marker, the signs and the part of each

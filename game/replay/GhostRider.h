@@ -30,6 +30,7 @@ public:
 
 private:
     GhostRider() = default;
+    using eng::Node::init;  // hidden on purpose: a ghost needs its run
     bool init(const BikeBase& bike, std::shared_ptr<const BestRun> run);
 
     std::shared_ptr<const BestRun> _run;

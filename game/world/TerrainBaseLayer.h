@@ -171,6 +171,8 @@ protected:
     bool sectionsOnDemand = true;
 
 private:
+    // Only the overloads above set a race layer up; the bare one stays out of reach.
+    using eng::Layer::init;
     void haltPhysics(const b2Body& broken);
     bool physicsHalted = false;
     // The game-object children in draw order, and those that asked for each

@@ -30,6 +30,7 @@ public:
 
 protected:
     InfiniteParallaxNode() = default;
+    using eng::Node::init;  // hidden on purpose: a layer needs its picture
     bool init(eng::Sprite* sprite, float velocity, bool tileable);
 
     float velocity = 0.f;
