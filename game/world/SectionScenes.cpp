@@ -1,5 +1,6 @@
 #include "game/world/SectionScenes.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -67,8 +68,24 @@ void SectionScenes::forget(std::size_t index) {
     _entries[index].reset();
 }
 
-bool SectionScenes::releaseForgotten() {
-    if (_forgotten.empty()) return false;
-    _forgotten.pop_back();
-    return true;
+bool SectionScenes::releaseForgotten(std::size_t elements) {
+    while (elements > 0 && !_forgotten.empty()) {
+        std::shared_ptr<Entry>& entry = _forgotten.back();
+        // Still read by another section of the same file: only let go of it.
+        if (entry.use_count() > 1 || !entry->root.isObject()) {
+            _forgotten.pop_back();
+            continue;
+        }
+        bool shrank = false;
+        for (Json::Value& member : entry->root) {
+            if (!member.isArray() || member.empty()) continue;
+            const Json::ArrayIndex drop = std::min<Json::ArrayIndex>(member.size(), Json::ArrayIndex(elements));
+            member.resize(member.size() - drop);
+            elements -= drop;
+            shrank = true;
+            break;
+        }
+        if (!shrank) _forgotten.pop_back();  // what is left is small
+    }
+    return !_forgotten.empty();
 }

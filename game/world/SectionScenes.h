@@ -23,8 +23,10 @@ public:
     // Its tree is freed by a later releaseForgotten(), not in the frame that
     // built the section (freeing it costs as much as building from it).
     void forget(std::size_t index);
-    // Frees one forgotten scene; false when there was none.
-    bool releaseForgotten();
+    // Frees part of the forgotten scenes: about `elements` entries of their
+    // lists (bodies, images, joints), so no frame pays for a whole tree;
+    // false once none is left.
+    bool releaseForgotten(std::size_t elements);
 
 private:
     struct Entry {

@@ -49,6 +49,8 @@ constexpr int kFireworksParticles = 800;
 // Objects made per frame from a section loaded on demand; the hero reaches
 // them half a section later, hundreds of frames away.
 constexpr std::size_t kObjectsPerFrame = 8;
+// Entries of a built section's scene lists freed per frame afterwards.
+constexpr std::size_t kSceneElementsFreedPerFrame = 16;
 
 // An int from a float that may be huge or not finite.
 int truncateToInt(double v) {
@@ -558,8 +560,8 @@ void TerrainBaseLayer::update(float dt) {
     // Objects of the section loaded last frame first: a new one flushes them.
     const bool making = getPendingObjectCount() > 0;
     createPendingObjects(kObjectsPerFrame);
-    // Once they are made, a built section's scene tree is freed in a frame of its own.
-    if (!making && _scenes) _scenes->releaseForgotten();
+    // Once they are made, a built section's scene tree is freed, a little each frame.
+    if (!making && _scenes) _scenes->releaseForgotten(kSceneElementsFreedPerFrame);
     createSectionOnDemand();
     // In the frame that changed the children, not in a later one's step.
     refreshObjectLists();

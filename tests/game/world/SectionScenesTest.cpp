@@ -38,4 +38,29 @@ TEST_F(SectionScenesTest, EachFileIsReadOnceForAllItsSectionsUntilTheyAreBuilt) 
     EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+// A built scene's tree goes a few list entries at a time, never in one
+// frame; one that another section still reads is only let go of.
+TEST_F(SectionScenesTest, ForgottenTreesAreFreedAFewEntriesAtATime) {
+    std::string bodies;
+    for (int i = 0; i < 40; ++i) bodies += std::string(i ? "," : "") + "{\"name\": \"b\"}";
+    writeAsset("templates/big.json", "{\"body\": [" + bodies + "], \"image\": [{}, {}, {}], \"tag\": 1}");
+    SectionScenes scenes({"templates/big.json", "templates/big.json"});
+    const Json::Value& tree = scenes.scene(0);
+    ASSERT_EQ(tree["body"].size(), 40u);
+    EXPECT_FALSE(scenes.releaseForgotten(16)) << "nothing forgotten yet";
+
+    scenes.forget(0);  // section 1 still reads the same tree
+    EXPECT_FALSE(scenes.releaseForgotten(16));
+    EXPECT_EQ(&scenes.scene(1), &tree);
+    EXPECT_EQ(tree["body"].size(), 40u);
+
+    scenes.forget(1);
+    int frames = 0;
+    while (scenes.releaseForgotten(16)) ++frames;
+    // 40 bodies and 3 images at 16 a frame: three frames, the last one ends it.
+    EXPECT_EQ(frames, 2);
+    // Asked again, it is read afresh and whole.
+    EXPECT_EQ(scenes.scene(1)["body"].size(), 40u);
+}
+
 }  // namespace
