@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 
 namespace eng {
@@ -57,11 +58,34 @@ Texture2D* ParticleSystemQuad::getDefaultTexture() {
     return t;
 }
 
+void ParticleSystemQuad::setTextureAndRect(Texture2D* texture, const Rect& rect) {
+    _texture.reset(texture);
+    _rect = rect;
+    writeTexCoords();
+}
+
 void ParticleSystemQuad::setTexture(Texture2D* texture) {
-    _texture.reset(texture ? texture : getDefaultTexture());
+    if (!texture) texture = getDefaultTexture();
+    setTextureAndRect(texture, texture ? Rect(0.f, 0.f, float(texture->getPixelsWide()),
+                                              float(texture->getPixelsHigh()))
+                                       : Rect());
+}
+
+void ParticleSystemQuad::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame || !frame->getTexture()) {
+        setTexture(static_cast<Texture2D*>(nullptr));
+        return;
+    }
+    setTextureAndRect(frame->getTexture(), frame->getRect());
 }
 
 void ParticleSystemQuad::setTexture(const std::string& filename) {
+    if (!filename.empty()) {
+        if (SpriteFrame* packed = SpriteFrameCache::getInstance()->getSpriteFrameByName(filename)) {
+            setSpriteFrame(packed);
+            return;
+        }
+    }
     Texture2D* t = filename.empty() ? nullptr : TextureCache::getInstance()->addImage(filename);
     if (!t && !filename.empty()) {
         static std::set<std::string> reported;  // once per name, like the cache
@@ -90,12 +114,25 @@ void ParticleSystemQuad::onCapacityChanged(int capacity) {
         q[4] = uint16_t(base + 1);
         q[5] = uint16_t(base + 3);
     }
-    // Texture coordinates never change: the whole picture on every quad.
-    for (std::size_t i = 0; i < n; ++i) {
-        _vertices[i * 4 + 0].texCoords = {0.f, 0.f};
-        _vertices[i * 4 + 1].texCoords = {0.f, 1.f};
-        _vertices[i * 4 + 2].texCoords = {1.f, 0.f};
-        _vertices[i * 4 + 3].texCoords = {1.f, 1.f};
+    writeTexCoords();
+}
+
+void ParticleSystemQuad::writeTexCoords() {
+    // Only a change of picture changes them: the same rect on every quad.
+    float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
+    if (_texture && _texture->getPixelsWide() > 0 && _texture->getPixelsHigh() > 0 &&
+        _rect.size.width > 0.f && _rect.size.height > 0.f) {
+        const float w = float(_texture->getPixelsWide()), h = float(_texture->getPixelsHigh());
+        u0 = _rect.origin.x / w;
+        v0 = _rect.origin.y / h;
+        u1 = (_rect.origin.x + _rect.size.width) / w;
+        v1 = (_rect.origin.y + _rect.size.height) / h;
+    }
+    for (std::size_t i = 0; i * 4 + 3 < _vertices.size(); ++i) {
+        _vertices[i * 4 + 0].texCoords = {u0, v0};
+        _vertices[i * 4 + 1].texCoords = {u0, v1};
+        _vertices[i * 4 + 2].texCoords = {u1, v0};
+        _vertices[i * 4 + 3].texCoords = {u1, v1};
     }
 }
 
@@ -112,6 +149,16 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& m) {
             break;
         case PositionType::Grouped: originToWorld = m; break;
     }
+
+    // Vertex colours are premultiplied, so a source factor of SRC_ALPHA
+    // (what designer files say for normal and additive looks) becomes ONE.
+    BlendFunc blend = getBlendFunc();
+    if (blend.src == kGlSrcAlpha) blend.src = kGlOne;
+    // Adding (ONE, ONE) is the premultiplied blend of colours with no alpha:
+    // the same colour on screen, and it batches with other premultiplied
+    // draws of the same texture.
+    const bool adding = blend.src == kGlOne && blend.dst == kGlOne;
+    if (adding) blend = BlendFunc::ALPHA_PREMULTIPLIED;
 
     const Color3B& tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.f;
@@ -136,7 +183,7 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& m) {
 
         float a = p.color.a * opacity;
         Color4B col(toByte(p.color.r * tr * a), toByte(p.color.g * tg * a),
-                    toByte(p.color.b * tb * a), toByte(a));
+                    toByte(p.color.b * tb * a), adding ? uint8_t(0) : toByte(a));
         V2F_C4B_T2F* q = &_vertices[std::size_t(i) * 4];
         q[0].position = center - u + v;  // tl
         q[1].position = center - u - v;  // bl
@@ -145,10 +192,6 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& m) {
         q[0].color = q[1].color = q[2].color = q[3].color = col;
     }
 
-    // Vertex colours are premultiplied, so a source factor of SRC_ALPHA
-    // (what designer files say for normal and additive looks) becomes ONE.
-    BlendFunc blend = getBlendFunc();
-    if (blend.src == kGlSrcAlpha) blend.src = kGlOne;
     renderer.addTriangles(_texture.get(), _vertices.data(), count * 4, _indices.data(),
                           count * 6, getGlobalZOrder(), blend);
 }

@@ -6,6 +6,8 @@
 #include "engine/base/Ref.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/base/Rect.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/Vertex.h"
 
@@ -25,9 +27,16 @@ public:
 
     // nullptr = the built-in soft white dot.
     void setTexture(Texture2D* texture);
-    // Through the texture cache; a missing file is logged and gives the dot.
+    // A picture packed in an atlas: each particle shows the frame's rect.
+    // nullptr = the soft dot.
+    void setSpriteFrame(SpriteFrame* frame);
+    // A frame of the SpriteFrameCache named after the file when there is one
+    // (the picture packed with others, so particles batch with them), else
+    // through the texture cache; a missing file is logged and gives the dot.
     void setTexture(const std::string& filename);
     Texture2D* getTexture() const { return _texture.get(); }
+    // The part of the texture each particle shows, in pixels (all of it by default).
+    const Rect& getTextureRect() const { return _rect; }
 
     // A 32x32 soft white dot, made once and shared (also the missing-texture
     // fallback).
@@ -57,7 +66,11 @@ protected:
     static float weatherHalfSpread();
 
 private:
+    void setTextureAndRect(Texture2D* texture, const Rect& rect);
+    void writeTexCoords();
+
     RefPtr<Texture2D> _texture;
+    Rect _rect;
     std::vector<V2F_C4B_T2F> _vertices;  // 4 per particle
     std::vector<uint16_t> _indices;      // 6 per particle
 };

@@ -1,5 +1,7 @@
 #include "engine/render/RenderBackend.h"
 
+#include "engine/render/Texture2D.h"
+
 namespace eng {
 
 namespace {
@@ -28,20 +30,20 @@ bool RenderBackend::readPixels(std::vector<uint8_t>&, int& w, int& h) {
 void RenderBackend::beginFrame(const Size& viewSizePoints, const Color4F& clear) {
     _frame = RenderStats{};
     _frame.frames = 1;
-    _frame.textureUploads = _preparedUploads;
-    _preparedUploads = 0;
     _anyTexture = false;
     _lastTexture = nullptr;
     onBeginFrame(viewSizePoints, clear);
+    if (!_toPrepare.empty()) {
+        for (const RefPtr<Texture2D>& texture : _toPrepare) onPrepareTexture(*texture);
+        _toPrepare.clear();
+    }
 }
 
 void RenderBackend::prepareTexture(Texture2D* texture) {
     if (!texture) return;
-    const uint64_t before = _frame.textureUploads;
-    onPrepareTexture(*texture);
-    // Between frames the counts belong to the next one.
-    _preparedUploads += _frame.textureUploads - before;
-    _frame.textureUploads = before;
+    for (const RefPtr<Texture2D>& queued : _toPrepare)
+        if (queued.get() == texture) return;
+    _toPrepare.emplace_back(texture);
 }
 
 void RenderBackend::noteTexture(Texture2D* tex) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/AffineTransform.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Color.h"
 #include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
@@ -69,10 +70,10 @@ public:
     static void setCurrent(RenderBackend* backend);
     // A texture with a handle of this backend is being destroyed.
     virtual void onTextureDestroyed(Texture2D& texture);
-    // Sends a texture's pixels to the GPU now if it has none there yet, so
-    // its first frame on screen does not stall on the upload (GL backends;
-    // the others have nothing to send). Counted as an upload of the frame
-    // that comes next.
+    // Sends a texture's pixels to the GPU at the start of the next frame if
+    // it has none there yet, so the frame it first shows in does not stall
+    // on the upload (GL backends; the others have nothing to send). Until
+    // then a picture decoding in the background goes on decoding.
     void prepareTexture(Texture2D* texture);
 
 protected:
@@ -91,7 +92,7 @@ private:
     void noteTexture(Texture2D* tex);
 
     RenderStats _frame;
-    uint64_t _preparedUploads = 0;  // since the last frame began
+    std::vector<RefPtr<Texture2D>> _toPrepare;
     RenderStats _lastFrame;
     RenderStats _total;
     const Texture2D* _lastTexture = nullptr;

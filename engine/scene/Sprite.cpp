@@ -33,12 +33,20 @@ Sprite* Sprite::create() {
 }
 
 Sprite* Sprite::create(const std::string& filename) {
+    if (SpriteFrame* packed = SpriteFrameCache::getInstance()->getSpriteFrameByName(filename))
+        return createWithSpriteFrame(packed);
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) return nullptr;  // the cache has logged it
     return createWithTexture(texture);
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
+    if (SpriteFrame* packed = SpriteFrameCache::getInstance()->getSpriteFrameByName(filename)) {
+        const Rect& at = packed->getRect();
+        return createWithTexture(packed->getTexture(), Rect(at.origin.x + rect.origin.x,
+                                                            at.origin.y + rect.origin.y,
+                                                            rect.size.width, rect.size.height));
+    }
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) return nullptr;
     return createWithTexture(texture, rect);
@@ -106,6 +114,10 @@ void Sprite::setTexture(Texture2D* texture) {
 }
 
 void Sprite::setTexture(const std::string& filename) {
+    if (SpriteFrame* packed = SpriteFrameCache::getInstance()->getSpriteFrameByName(filename)) {
+        setSpriteFrame(packed);
+        return;
+    }
     Texture2D* texture = TextureCache::getInstance()->addImage(filename);
     if (!texture) return;
     _texture.reset(texture);

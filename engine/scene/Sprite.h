@@ -19,6 +19,9 @@ public:
     // No texture: draws nothing until one is set.
     static Sprite* create();
     // Through the texture cache; nullptr when the picture cannot be loaded.
+    // A frame of the SpriteFrameCache named after the file stands in for it
+    // (the picture packed in an atlas): its texture and rect; a rect given
+    // is within the picture.
     static Sprite* create(const std::string& filename);
     static Sprite* create(const std::string& filename, const Rect& rect);
     // nullptr for a null texture.
@@ -34,8 +37,8 @@ public:
     // Keeps the texture rect unless the sprite had no texture yet (then the
     // whole texture).
     void setTexture(Texture2D* texture);
-    // Loads through the cache and shows the whole picture; a missing file
-    // leaves the sprite as it was.
+    // Loads through the cache (or its packed frame, as create) and shows the
+    // whole picture; a missing file leaves the sprite as it was.
     void setTexture(const std::string& filename);
     Texture2D* getTexture() const { return _texture.get(); }
     // Also sets the content size to the rect's size.

@@ -486,10 +486,11 @@ SimpleParticle* BikeBase::nextPooledParticle() {
         return nullptr;
     }
     particle->setAlpha(1.0f);
-    if (const eng::Texture2D* texture = particle->getTexture()) {
-        const int side = std::max(texture->getPixelsWide(), texture->getPixelsHigh());
-        if (side > 0)
-            particle->setScale(kParticleShownSize * world_units::kPointsPerMetre / static_cast<float>(side));
+    if (particle->getTexture()) {
+        // The picture's own size, also when it is packed in an atlas.
+        const eng::Size shown = particle->getTextureRect().size;
+        const float side = std::max(shown.width, shown.height);
+        if (side > 0.0f) particle->setScale(kParticleShownSize * world_units::kPointsPerMetre / side);
     }
     if (getParent()) getParent()->addChild(particle, getLocalZOrder() + kParticleZOffset);
     particlePool.emplace_back(particle);

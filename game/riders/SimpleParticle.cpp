@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "game/world/WorldUnits.h"
 
@@ -18,11 +19,15 @@ SimpleParticle* SimpleParticle::create(const std::string& file, b2Body* body) {
 }
 
 bool SimpleParticle::initWithBody(const std::string& file, b2Body* b) {
-    eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(file);
+    // Packed with the other particles when a frame of that name is cached.
+    eng::SpriteFrame* packed = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(file);
+    eng::Texture2D* texture =
+        packed ? packed->getTexture() : eng::TextureCache::getInstance()->addImage(file);
     // Without its picture the particle still flies, unseen.
-    const bool ok = texture ? initWithTexture(texture, eng::Rect(0.f, 0.f,
-                                  static_cast<float>(texture->getPixelsWide()),
-                                  static_cast<float>(texture->getPixelsHigh())))
+    const bool ok = packed  ? initWithTexture(texture, packed->getRect())
+                    : texture ? initWithTexture(texture, eng::Rect(0.f, 0.f,
+                                    static_cast<float>(texture->getPixelsWide()),
+                                    static_cast<float>(texture->getPixelsHigh())))
                             : init();
     if (!ok) return false;
     body = b;

@@ -164,8 +164,16 @@ void TerrainBaseLayer::createTerrain(std::string textureFile, std::vector<std::s
                  textureFile.c_str(), sceneFiles.size());
     }
     // Listed while every section's scene is still parsed; only drawing needs them.
-    std::vector<std::string> pictures;
-    if (eng::RenderBackend::getCurrent()) pictures = RacePictures::forSections(*_scenes);
+    std::vector<std::string> pictures, looks;
+    if (eng::RenderBackend::getCurrent()) {
+        pictures = RacePictures::forSections(*_scenes);
+        looks = RacePictures::forSectionLooks(sectionDefs);
+    }
+    // Before anything that draws them is made.
+    RacePictures::packParticlePictures();
+    RacePictures::packWorldPictures(pictures);
+    // Big pictures decode on workers from here while the rest is built.
+    pictures.insert(pictures.end(), looks.begin(), looks.end());
     if (sectionsOnDemand) {
         if (!sceneFiles.empty()) processTerrainsObject(sceneFiles[0], 0);
         if (sceneFiles.size() >= 2) finishDistanceFromLastFile(sceneFiles.back());
@@ -484,8 +492,9 @@ GameObject* TerrainBaseLayer::createGameObject(b2dJsonImage* image) {
 void TerrainBaseLayer::setUpSprite(GameObject* object, b2dJsonImage* image) {
     auto* sprite = dynamic_cast<eng::Sprite*>(object->getFirstChild());
     if (!sprite) return;
-    const eng::Texture2D* texture = sprite->getTexture();
-    const int pixelsHigh = texture ? texture->getPixelsHigh() : 0;
+    // The picture's own height, also when it is packed in an atlas.
+    const int pixelsHigh =
+        sprite->getTexture() ? static_cast<int>(sprite->getTextureRect().size.height) : 0;
     // No content scaling on our hosts: one point per texture pixel.
     const float contentScaleFactor = 1.0f;
     if (pixelsHigh > 0) {

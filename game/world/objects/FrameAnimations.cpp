@@ -48,13 +48,17 @@ eng::Animation* FrameAnimations::grid(const std::string& file, int columns, int 
 }
 
 eng::Animation* FrameAnimations::row(const std::string& file, float side, float frameTime) {
-    eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(file);
+    // A sheet packed in an atlas: its frames are cut from the packed rect.
+    eng::SpriteFrame* packed = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(file);
+    eng::Texture2D* texture =
+        packed ? packed->getTexture() : eng::TextureCache::getInstance()->addImage(file);
     if (!texture) {
         eng::log("FrameAnimations: sheet '%s' is missing", file.c_str());
         return nullptr;
     }
-    const float w = float(texture->getPixelsWide());
-    const float h = float(texture->getPixelsHigh());
+    const eng::Vec2 at = packed ? packed->getRect().origin : eng::Vec2::ZERO;
+    const float w = packed ? packed->getRect().size.width : float(texture->getPixelsWide());
+    const float h = packed ? packed->getRect().size.height : float(texture->getPixelsHigh());
     if (!(side >= 1.0f) || !std::isfinite(side) || side > w) {
         eng::log("FrameAnimations: sheet '%s' (%.0fx%.0f) has no frames of side %.1f", file.c_str(),
                  w, h, side);
@@ -65,7 +69,7 @@ eng::Animation* FrameAnimations::row(const std::string& file, float side, float 
     frames.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         frames.push_back(eng::SpriteFrame::create(
-            texture, eng::Rect(float(i) * side, 0.0f, side, std::min(side, h))));
+            texture, eng::Rect(at.x + float(i) * side, at.y, side, std::min(side, h))));
     }
     return eng::Animation::createWithSpriteFrames(frames, frameTime, 1);
 }

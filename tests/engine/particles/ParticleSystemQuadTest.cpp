@@ -11,6 +11,7 @@
 #include "engine/particles/ParticleSystemQuad.h"
 #include "engine/random/Random.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "tests/engine/director/CoreTestSupport.h"
 #include "tests/support/AllocationCounter.h"
@@ -117,20 +118,28 @@ TEST_F(ParticleSystemQuadTest, QuadsSitAroundParticlesInWorldPointsWithPremultip
 }
 
 TEST_F(ParticleSystemQuadTest, BlendFollowsTheDefinitionForPremultipliedColours) {
+    // Adding is drawn as the premultiplied blend of colours without alpha:
+    // src + dst either way, and it batches with the other premultiplied draws.
     struct Case {
         BlendFunc given, drawn;
+        bool keepsAlpha;
     } cases[] = {
-        {BlendFunc::ADDITIVE, {1u, 1u}},                        // SRC_ALPHA, ONE
-        {BlendFunc::ALPHA_NON_PREMULTIPLIED, {1u, 0x0303u}},  // SRC_ALPHA, 1-SRC_ALPHA
-        {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ALPHA_PREMULTIPLIED},
+        {BlendFunc::ADDITIVE, BlendFunc::ALPHA_PREMULTIPLIED, false},  // SRC_ALPHA, ONE
+        {{1u, 1u}, BlendFunc::ALPHA_PREMULTIPLIED, false},             // ONE, ONE
+        {BlendFunc::ALPHA_NON_PREMULTIPLIED, {1u, 0x0303u}, true},     // SRC_ALPHA, 1-SRC_ALPHA
+        {BlendFunc::ALPHA_PREMULTIPLIED, BlendFunc::ALPHA_PREMULTIPLIED, true},
     };
     for (const Case& k : cases) {
-        ParticleSystemQuad* s = ParticleSystemQuad::create(still(3));
+        ParticleConfig c = still(3);
+        c.startColor = c.endColor = Color4F(1.f, 0.5f, 0.f, 0.5f);
+        ParticleSystemQuad* s = ParticleSystemQuad::create(c);
         s->setBlendFunc(k.given);
         scene->addChild(s);
         frames(2);
         ASSERT_EQ(backend.calls.size(), 1u);
         EXPECT_EQ(backend.calls[0].blend, k.drawn);
+        EXPECT_EQ(backend.calls[0].vertices[0].color,
+                  Color4B(128, 64, 0, k.keepsAlpha ? 128 : 0));
         s->removeFromParent();
     }
 }
@@ -261,3 +270,29 @@ TEST_F(ParticleSystemQuadTest, RainStreaksPointAlongTheirFall) {
 }
 
 }  // namespace
+
+TEST_F(ParticleSystemQuadTest, AFrameCachedUnderThePictureNameDrawsItsPartOfTheAtlas) {
+    // A 4x2 page: the picture is its right half.
+    std::vector<uint8_t> px(4 * 2 * 4, 255);
+    Texture2D* page = Texture2D::createWithRGBA(px.data(), 4, 2);
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(page, Rect(2, 0, 2, 2)),
+                                                    "pictures/packed.png");
+    ParticleConfig c = still(2);
+    c.textureFile = "pictures/packed.png";
+    ParticleSystemQuad* s = ParticleSystemQuad::create(c);
+    scene->addChild(s);
+    frames(2);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].texture, page);
+    for (const auto& v : backend.calls[0].vertices) {
+        EXPECT_TRUE(v.texCoords.u == 0.5f || v.texCoords.u == 1.f) << v.texCoords.u;
+        EXPECT_TRUE(v.texCoords.v == 0.f || v.texCoords.v == 1.f) << v.texCoords.v;
+    }
+    // A plain texture again: the whole picture.
+    s->setTexture(static_cast<Texture2D*>(nullptr));
+    frames(1);
+    ASSERT_EQ(backend.calls.size(), 1u);
+    EXPECT_EQ(backend.calls[0].vertices[3].texCoords.u, 1.f);
+    EXPECT_EQ(backend.calls[0].vertices[0].texCoords.u, 0.f);
+    SpriteFrameCache::getInstance()->removeSpriteFrameByName("pictures/packed.png");
+}

@@ -140,9 +140,9 @@ TEST(GLRenderBackend, APreparedTextureIsUploadedOnceAndCountedInTheNextFrame) {
     AutoreleasePool::getInstance().clear();
 
     backend.prepareTexture(texture.get());
-    backend.prepareTexture(texture.get());  // already there: nothing sent
+    backend.prepareTexture(texture.get());  // asked twice: sent once
     backend.prepareTexture(nullptr);
-    EXPECT_EQ(texture->getBackendOwner(), backend.getInstanceId());
+    EXPECT_EQ(texture->getBackendOwner(), 0u) << "sent when the next frame begins";
 
     Renderer renderer;
     auto frame = [&] {
@@ -156,11 +156,15 @@ TEST(GLRenderBackend, APreparedTextureIsUploadedOnceAndCountedInTheNextFrame) {
         renderer.endFrame(backend, Size(64, 64), Color4F(0.f, 0.f, 0.f, 1.f));
     };
     frame();
-    EXPECT_EQ(backend.stats().textureUploads, 1u) << "the upload belongs to the frame after it";
+    EXPECT_EQ(backend.stats().textureUploads, 1u);
+    EXPECT_EQ(texture->getBackendOwner(), backend.getInstanceId());
     std::vector<uint8_t> px;
     int w = 0, h = 0;
     ASSERT_TRUE(backend.readPixels(px, w, h));
     EXPECT_TRUE(near(at(px, w, 32, 32), {255, 0, 0}));
+    frame();
+    EXPECT_EQ(backend.stats().textureUploads, 0u);
+    backend.prepareTexture(texture.get());  // on the GPU already: nothing to send
     frame();
     EXPECT_EQ(backend.stats().textureUploads, 0u);
 }

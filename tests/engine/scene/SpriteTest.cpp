@@ -100,6 +100,27 @@ TEST_F(SpriteTest, SpriteFramesSwapTextureAndRect) {
     SpriteFrameCache::getInstance()->removeSpriteFrameByName("core-test-right");
 }
 
+TEST_F(SpriteTest, APictureNamedByAFrameIsDrawnFromItsPackedRect) {
+    // The picture "packed.png" (8x8) sits at the right of a 16x8 page.
+    Texture2D* page = makeTexture(16, 8);
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::create(page, Rect(8, 0, 8, 8)),
+                                                    "images/packed.png");
+    Sprite* whole = Sprite::create("images/packed.png");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->getTexture(), page);
+    EXPECT_EQ(whole->getTextureRect(), Rect(8, 0, 8, 8));
+    EXPECT_EQ(whole->getContentSize(), Size(8, 8));
+    // A rect is within the picture.
+    Sprite* part = Sprite::create("images/packed.png", Rect(2, 0, 4, 8));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getTextureRect(), Rect(10, 0, 4, 8));
+    Sprite* other = Sprite::createWithTexture(makeTexture(2, 2));
+    other->setTexture(std::string("images/packed.png"));
+    EXPECT_EQ(other->getTexture(), page);
+    EXPECT_EQ(other->getTextureRect(), Rect(8, 0, 8, 8));
+    SpriteFrameCache::getInstance()->removeSpriteFrameByName("images/packed.png");
+}
+
 TEST_F(SpriteTest, MissingInputsGiveNullOrNoChangeAndALogLine) {
     coretest::LogCatcher logs;
     EXPECT_EQ(Sprite::create("no/such/picture.png"), nullptr);

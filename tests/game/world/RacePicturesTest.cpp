@@ -9,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/settings/SettingsStore.h"
@@ -52,7 +53,10 @@ TEST(RacePictures, AnImageBringsThePicturesItsObjectShowsLater) {
     for (const auto& c : cases) EXPECT_EQ(RacePictures::forImage(c.name, c.file), c.want) << c.file;
 }
 
-eng::Texture2D* cached(const std::string& name) {
+// The texture a picture is drawn from: its packed frame's, else its own.
+eng::Texture2D* shownFrom(const std::string& name) {
+    if (eng::SpriteFrame* packed = eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(name))
+        return packed->getTexture();
     return eng::TextureCache::getInstance()->getTextureForKey(name);
 }
 
@@ -98,10 +102,17 @@ TEST(RacePictures, AfterARacesFirstFrameItsLaterSectionsUploadNothing) {
          {std::string(b2Crate::kExplosionSheet), std::string(b2BlockSprite::kDestroySheet),
           b2BlockSprite::damageImageFile("images/obj/Blocks/stone/stone-01.png", 4),
           std::string(BikeBase::kDirtPicture), std::string(TerrainBaseLayer::kStarsPicture)}) {
-        eng::Texture2D* texture = cached(name);
+        eng::Texture2D* texture = shownFrom(name);
         ASSERT_NE(texture, nullptr) << name;
         EXPECT_EQ(texture->getBackendOwner(), backend->getInstanceId()) << name;
     }
+    // Dirt, stars and exhaust share one texture, so they batch.
+    const Names particles = RacePictures::particlePictures();
+    ASSERT_FALSE(particles.empty());
+    for (const std::string& name : particles)
+        EXPECT_EQ(shownFrom(name), shownFrom(particles[0])) << name;
+    EXPECT_NE(eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(particles[0]), nullptr);
+
     // Every later section's objects at once, then drawn: nothing new to send.
     for (std::size_t i = 1; i < files.size(); ++i) world->processTerrainsObject(files[i], int(i));
     director->mainLoop();
