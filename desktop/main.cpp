@@ -3,12 +3,23 @@
 #include <cstdio>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "desktop/CommandLine.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/HostOptions.h"
 #include "desktop/InputScript.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Decoded pictures are big buffers that live until they are on the GPU.
+    // A fixed threshold keeps each in its own mapping, so its memory goes back
+    // when it is freed; glibc's moving threshold would put the next ones on
+    // the heap, which keeps freed memory.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     CommandLine commandLine;
     HostOptions options;
     if (!commandLine.parse(argc, argv, options)) {

@@ -18,19 +18,19 @@ struct Placement {
 
 // Shelf packing in the order given (tallest first); false entries did not fit.
 int packShelves(const std::vector<std::pair<int, int>>& sizes, const std::vector<std::size_t>& order,
-                int side, std::vector<Placement>& out) {
+                int pageW, int pageH, std::vector<Placement>& out) {
     const int pad = TextureAtlas::kPadding;
     out.assign(sizes.size(), Placement{});
     int x = 0, y = 0, shelf = 0, placed = 0;
     for (std::size_t i : order) {
         const int w = sizes[i].first + 2 * pad, h = sizes[i].second + 2 * pad;
-        if (w > side || h > side) continue;
-        if (x + w > side) {
+        if (w > pageW || h > pageH) continue;
+        if (x + w > pageW) {
             y += shelf;
             x = 0;
             shelf = 0;
         }
-        if (y + h > side) continue;  // a shorter one may still fit on this shelf
+        if (y + h > pageH) continue;  // a shorter one may still fit on this shelf
         out[i] = Placement{x + pad, y + pad, true};
         x += w;
         shelf = std::max(shelf, h);
@@ -88,29 +88,34 @@ bool TextureAtlas::init(const std::vector<std::pair<std::string, Texture2D*>>& i
         return sizes[a].second > sizes[b].second;
     });
 
-    // The smallest power-of-two square page that holds them all, else the
-    // biggest allowed with what fits.
+    // The smallest power-of-two page, square or twice as wide as high, that
+    // holds them all, else the biggest allowed square with what fits.
     std::vector<Placement> placements;
     int side = 1;
     while (side < maxPageSide) side *= 2;
     if (side > maxPageSide) side /= 2;
-    int page = side;
-    for (int s = 16; s <= side; s *= 2) {
-        if (packShelves(sizes, order, s, placements) == int(pictures.size())) {
-            page = s;
-            break;
+    int pageW = side, pageH = side;
+    bool all = false;
+    for (int s = 16; s <= side && !all; s *= 2) {
+        for (int h : {s / 2, s}) {
+            if (packShelves(sizes, order, s, h, placements) == int(pictures.size())) {
+                pageW = s;
+                pageH = h;
+                all = true;
+                break;
+            }
         }
     }
-    if (packShelves(sizes, order, page, placements) == 0) return false;
+    if (packShelves(sizes, order, pageW, pageH, placements) == 0) return false;
 
-    const std::size_t stride = std::size_t(page) * 4;
-    PixelBuffer pixels(stride * std::size_t(page));
+    const std::size_t stride = std::size_t(pageW) * 4;
+    PixelBuffer pixels(stride * std::size_t(pageH));
     std::memset(pixels.data(), 0, pixels.size());
     const int pad = kPadding;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (!placements[i].placed) {
             log("TextureAtlas: %s does not fit a %dx%d page, left out", pictures[i].first.c_str(),
-                page, page);
+                pageW, pageH);
             continue;
         }
         const PixelBuffer& src = pictures[i].second->getPixels();
@@ -131,7 +136,7 @@ bool TextureAtlas::init(const std::vector<std::pair<std::string, Texture2D*>>& i
             }
         }
     }
-    _texture = Texture2D::createWithRGBA(pixels.data(), page, page, false);
+    _texture = Texture2D::createWithRGBA(pixels.data(), pageW, pageH, false);
     if (!_texture) return false;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         if (!placements[i].placed) continue;

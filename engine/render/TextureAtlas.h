@@ -22,8 +22,8 @@ public:
     static constexpr int kMaxPageSide = 2048;  // power of two, safe on GLES2
     static constexpr int kPadding = 2;         // pixels between pictures
 
-    // Packs named textures into one power-of-two page of at most maxPageSide
-    // a side. Pictures that do not fit, and null textures, are left out
+    // Packs named textures into one power-of-two page (square, or twice as
+    // wide as high when that holds them) of at most maxPageSide a side. Pictures that do not fit, and null textures, are left out
     // (logged); nullptr when none fits. Frames are named as given.
     static TextureAtlas* create(const std::vector<std::pair<std::string, Texture2D*>>& pictures,
                                 int maxPageSide = kMaxPageSide);

@@ -120,3 +120,14 @@ TEST(TextureAtlas, LeavesOutWhatCannotShareAPage) {
     EXPECT_FALSE(TextureAtlas::create({{"big", big.get()}}, 256)) << "nothing fits";
     EXPECT_FALSE(TextureAtlas::create({}));
 }
+
+TEST(TextureAtlas, TakesAPageTwiceAsWideAsHighWhenThatHoldsThePictures) {
+    // Two 200x40 pictures: too wide for 128; 256x128 holds them in half a square's memory.
+    RefPtr<Texture2D> a = picture(200, 40, 1), b = picture(200, 40, 2);
+    AutoreleasePool::getInstance().clear();
+    RefPtr<TextureAtlas> atlas = TextureAtlas::create({{"a", a.get()}, {"b", b.get()}});
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->getTexture()->getPixelsWide(), 256);
+    EXPECT_EQ(atlas->getTexture()->getPixelsHigh(), 128);
+    EXPECT_EQ(atlas->getFrameCount(), 2u);
+}
