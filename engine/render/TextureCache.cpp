@@ -14,9 +14,10 @@ TextureCache* TextureCache::getInstance() {
 
 void TextureCache::forgetNames() { _byName.clear(); }
 
-Texture2D::Decode TextureCache::decodeFor(const std::string& fullPath) const {
+Texture2D::Decode TextureCache::decodeFor(const std::string& fullPath, Decode decode) const {
     // Without a drawing backend (headless) nobody may ever need the pixels.
     if (!RenderBackend::getCurrent()) return Texture2D::Decode::WhenNeeded;
+    if (decode == Decode::InBackground) return Texture2D::Decode::InBackground;
     // Big pictures (backgrounds) decode on a worker while the rest loads.
     int w = 0, h = 0;
     std::string ignored;
@@ -26,7 +27,9 @@ Texture2D::Decode TextureCache::decodeFor(const std::string& fullPath) const {
     return Texture2D::Decode::Now;
 }
 
-Texture2D* TextureCache::addImage(const std::string& name) {
+Texture2D* TextureCache::addImage(const std::string& name) { return addImage(name, Decode::BySize); }
+
+Texture2D* TextureCache::addImage(const std::string& name, Decode decode) {
     const unsigned roots = FileUtils::getInstance()->getSearchPathsVersion();
     if (roots != _byNameRoots) {
         _byName.clear();
@@ -53,7 +56,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
     // A failed file is tried again next time (it may be replaced), but
     // reported only once.
     std::string error;
-    Texture2D* texture = Texture2D::createWithPngFile(fullPath, decodeFor(fullPath), error);
+    Texture2D* texture = Texture2D::createWithPngFile(fullPath, decodeFor(fullPath, decode), error);
     if (!texture) {
         if (!error.empty() && _reportedMissing.insert(name).second)
             log("TextureCache: %s", error.c_str());

@@ -22,6 +22,10 @@ public:
     // Resolves the name through FileUtils and loads it once. A missing or bad
     // file logs once per name and gives nullptr.
     Texture2D* addImage(const std::string& name);
+    // The same, a picture loaded now decoding on a worker whatever its size
+    // (for pictures wanted soon, not at once), when there is a drawing backend.
+    enum class Decode { BySize, InBackground };
+    Texture2D* addImage(const std::string& name, Decode decode);
     // Stores a texture made elsewhere under a key of the caller's choice.
     void addTexture(Texture2D* texture, const std::string& key);
     // The texture for a key (full path, or a name that resolves to one);
@@ -37,7 +41,7 @@ public:
 
 private:
     TextureCache() = default;
-    Texture2D::Decode decodeFor(const std::string& fullPath) const;
+    Texture2D::Decode decodeFor(const std::string& fullPath, Decode decode) const;
     // Drops every name looked up so far (after a removal).
     void forgetNames();
 

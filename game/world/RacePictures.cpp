@@ -119,9 +119,10 @@ std::vector<std::string> packAndCache(const std::vector<std::string>& names, int
         std::string error;
         if (path.empty() || !eng::Image::readPngFileHeader(path, w, h, error)) continue;
         if (w > largestSide || h > largestSide) continue;
-        // A bad file is drawn from its own texture, whose loading says why.
+        // All decode at once on workers; packing waits for each. A bad file
+        // packs as transparent pixels and says why.
         eng::Texture2D* texture =
-            eng::Texture2D::createWithPngFile(path, eng::Texture2D::Decode::Now, error);
+            eng::Texture2D::createWithPngFile(path, eng::Texture2D::Decode::InBackground, error);
         if (!texture) continue;
         decoded.emplace_back(texture);
         pictures.emplace_back(name, texture);
@@ -178,7 +179,7 @@ void RacePictures::prepare(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (eng::SpriteFrame* packed = frames->getSpriteFrameByName(name))
             backend->prepareTexture(packed->getTexture());
-        else if (eng::Texture2D* texture = cache->addImage(name))
+        else if (eng::Texture2D* texture = cache->addImage(name, eng::TextureCache::Decode::InBackground))
             backend->prepareTexture(texture);
     }
 }
