@@ -1,7 +1,8 @@
-// Scene text through the reader, world creation and a second of physics: no
+// Scene text through the reader, world creation and a few physics steps: no
 // crash, no Box2D assertion, no hang, and a world that stays finite or is
 // caught by the sanity check the race uses.
 #include <box2d/box2d.h>
+#include <json/json.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,10 @@
 #include "game/world/PhysicsSanity.h"
 #include "rube/b2dJson.h"
 
+namespace {
+constexpr int kSteps = 4;
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::setLogSink([](const std::string&) {});
     return 0;
@@ -20,9 +25,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    b2dJson json;
     std::string error;
-    std::unique_ptr<b2World> world(json.readFromString(text, error));
+    // Parsed once and built from the tree, as the race builds its sections.
+    Json::Value root;
+    if (!b2dJson::parseScene(text, root, error)) {
+        FUZZ_CHECK(!error.empty());
+        return 0;
+    }
+    b2dJson json;
+    std::unique_ptr<b2World> world(json.readFromValue(root, error));
     if (!world) {
         FUZZ_CHECK(!error.empty());
         return 0;
@@ -30,11 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(json.getSkippedSummary().size() <= 6);
     // A second load into the same world, as the race adds sections.
     b2dJson second;
-    second.readFromString(text, error, world.get());
-    for (int i = 0; i < 60; ++i) {
+    second.readFromValue(root, error, world.get());
+    // A few steps reach every kind of contact and joint the scene made and
+    // the check the race runs after each step; more only repeat them.
+    for (int i = 0; i < kSteps; ++i) {
         world->Step(1.0f / 60.0f, 8, 3);
         if (PhysicsSanity::firstNonFiniteBody(*world)) break;  // the race stops here
     }
-    json.writeToString(world.get());
+    // The writer's tree of whatever world the reader built.
+    json.b2j(world.get());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -164,8 +165,8 @@ Json::Value RubeNumbers::vecListToJson(const b2Vec2* v, int count, bool humanRea
         xs.append(floatToJson(v[i].x, humanReadable));
         ys.append(floatToJson(v[i].y, humanReadable));
     }
-    out["x"] = xs;
-    out["y"] = ys;
+    out["x"] = std::move(xs);
+    out["y"] = std::move(ys);
     return out;
 }
 

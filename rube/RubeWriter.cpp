@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,7 +89,7 @@ Json::Value RubeWriter::body(const b2Body* b) const {
     for (const b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext()) fixtures.push_back(fx);
     Json::Value list(Json::arrayValue);
     for (auto it = fixtures.rbegin(); it != fixtures.rend(); ++it) list.append(fixture(*it));
-    if (!fixtures.empty()) out["fixture"] = list;
+    if (!fixtures.empty()) out["fixture"] = std::move(list);
 
     const b2dJsonCustomProperties* props = m_names.getCustomProperties(b);
     if (props && !props->empty()) out["customProperties"] = props->toJson(m_humanReadable);
@@ -117,14 +118,14 @@ Json::Value RubeWriter::fixture(const b2Fixture* fx) const {
         Json::Value s(Json::objectValue);
         s["center"] = v(c->m_p);
         s["radius"] = f(c->m_radius);
-        out["circle"] = s;
+        out["circle"] = std::move(s);
         break;
     }
     case b2Shape::e_polygon: {
         const auto* p = static_cast<const b2PolygonShape*>(shape);
         Json::Value s(Json::objectValue);
         s["vertices"] = RubeNumbers::vecListToJson(p->m_vertices, p->m_count, m_humanReadable);
-        out["polygon"] = s;
+        out["polygon"] = std::move(s);
         break;
     }
     case b2Shape::e_edge: {
@@ -138,7 +139,7 @@ Json::Value RubeWriter::fixture(const b2Fixture* fx) const {
             s["vertex0"] = v(e->m_vertex0);
             s["vertex3"] = v(e->m_vertex3);
         }
-        out["edge"] = s;
+        out["edge"] = std::move(s);
         break;
     }
     case b2Shape::e_chain: {
@@ -150,7 +151,7 @@ Json::Value RubeWriter::fixture(const b2Fixture* fx) const {
         s["hasNextVertex"] = true;
         s["prevVertex"] = v(c->m_prevVertex);
         s["nextVertex"] = v(c->m_nextVertex);
-        out["chain"] = s;
+        out["chain"] = std::move(s);
         break;
     }
     default:
@@ -340,7 +341,7 @@ Json::Value RubeWriter::image(const b2dJsonImage& im, const BodyIndex& bodies) c
     out["renderOrder"] = f(im.renderOrder);
     Json::Value tint(Json::arrayValue);
     for (int c : im.colorTint) tint.append(c);
-    out["colorTint"] = tint;
+    out["colorTint"] = std::move(tint);
     out["corners"] = RubeNumbers::vecListToJson(im.corners, 4, m_humanReadable);
     if (!im.customProperties.empty())
         out["customProperties"] = im.customProperties.toJson(m_humanReadable);

@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -339,14 +340,14 @@ Json::Value b2dJson::b2j(const b2World* world) const {
         // Every joint of the world has its bodies (and a gear its joints) in
         // the lists, so the indices above match the written array.
         Json::Value value = writer.joint(j, bodyIndex, jointIndex);
-        if (!value.isNull()) jointList.append(value);
+        if (!value.isNull()) jointList.append(std::move(value));
     }
     Json::Value imageList(Json::arrayValue);
     for (const auto& image : m_images) imageList.append(writer.image(*image, bodyIndex));
 
-    out["body"] = bodyList;
-    if (!jointList.empty()) out["joint"] = jointList;
-    if (!imageList.empty()) out["image"] = imageList;
+    out["body"] = std::move(bodyList);
+    if (!jointList.empty()) out["joint"] = std::move(jointList);
+    if (!imageList.empty()) out["image"] = std::move(imageList);
     const b2dJsonCustomProperties* props = getCustomProperties(world);
     if (props && !props->empty()) out["customProperties"] = props->toJson(m_humanReadable);
     return out;

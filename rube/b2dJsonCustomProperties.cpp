@@ -3,6 +3,7 @@
 #include "rube/RubeNumbers.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -140,7 +141,7 @@ Json::Value b2dJsonCustomProperties::toJson(bool humanReadable) const {
         Json::Value e(Json::objectValue);
         e["name"] = name;
         e[kind] = v;
-        out.append(e);
+        out.append(std::move(e));
     };
     for (const auto& p : m_ints) entry(p.first, "int", Json::Value(p.second));
     for (const auto& p : m_floats)
