@@ -24,7 +24,15 @@
 
 namespace {
 std::string gDir;
+
+// Every singleton built again from what the folder holds now.
+void freshStart() {
+    eng::SettingsStore::getInstance()->resetForTests();
+    eng::NotificationCenter::getInstance()->resetForTests();
+    CommonSettings::resetForTests();
+    GameSettingsSingleton::resetForTests();
 }
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     eng::setLogSink([](const std::string&) {});
@@ -46,10 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(gDir + "/" + GameSettingsSingleton::kGameDataFile, std::ios::binary | std::ios::trunc) << text;
     std::ofstream(gDir + "/" + GameSettingsSingleton::kRideListFile, std::ios::binary | std::ios::trunc) << text;
     // As a fresh start each time: nothing of the last input's catalogue stays.
-    eng::SettingsStore::getInstance()->resetForTests();
-    eng::NotificationCenter::getInstance()->resetForTests();
-    CommonSettings::resetForTests();
-    GameSettingsSingleton::resetForTests();
+    freshStart();
     GameSettingsSingleton* game = GameSettingsSingleton::getInstance();
     FUZZ_CHECK(game->getTotalStars() >= 0);
     for (int index : {0, 1, 7}) {
@@ -60,5 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (current) {
         for (const auto& section : current->sections) FUZZ_CHECK(section != nullptr);
     }
+    // This input's catalogue is freed within its own run: an input that
+    // leaves more allocations than it frees makes libFuzzer run it a second
+    // time to look for a leak.
+    ::unlink((gDir + "/" + GameSettingsSingleton::kGameDataFile).c_str());
+    ::unlink((gDir + "/" + GameSettingsSingleton::kRideListFile).c_str());
+    freshStart();
     return 0;
 }

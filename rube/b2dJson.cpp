@@ -38,9 +38,13 @@ std::string oneLine(const std::string& text) {
 }
 
 bool parse(const std::string& text, Json::Value& root, std::string& error) {
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = kStackLimit;
-    builder["collectComments"] = false;
+    // Built once (its defaults are a tree of their own); only read after that.
+    static const Json::CharReaderBuilder builder = [] {
+        Json::CharReaderBuilder b;
+        b["stackLimit"] = kStackLimit;
+        b["collectComments"] = false;
+        return b;
+    }();
     try {
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         std::string errs;

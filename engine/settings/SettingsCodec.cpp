@@ -12,11 +12,32 @@ namespace eng {
 
 namespace {
 
-std::string compact(const Json::Value& v) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, v);
+// Built once: a builder's defaults are a JSON tree of their own, dearer to
+// make than a settings file is to write. Only read after that, so shared.
+const Json::StreamWriterBuilder& writerBuilder(const char* indentation) {
+    static const auto make = [](const char* indent) {
+        Json::StreamWriterBuilder b;
+        b["indentation"] = indent;
+        return b;
+    };
+    static const Json::StreamWriterBuilder compactBuilder = make("");
+    static const Json::StreamWriterBuilder fileBuilder = make(" ");
+    return indentation[0] ? fileBuilder : compactBuilder;
 }
+
+const Json::CharReaderBuilder& readerBuilder() {
+    static const Json::CharReaderBuilder builder = [] {
+        Json::CharReaderBuilder b;
+        Json::CharReaderBuilder::strictMode(&b.settings_);
+        // Our file nests three levels; a low limit stops hostile nesting long
+        // before it can exhaust the stack.
+        b["stackLimit"] = 64;
+        return b;
+    }();
+    return builder;
+}
+
+std::string compact(const Json::Value& v) { return Json::writeString(writerBuilder(""), v); }
 
 std::string checksum(const std::string& text) {
     uint64_t h = 0xcbf29ce484222325ULL;
@@ -82,20 +103,13 @@ std::string SettingsCodec::encode(const SettingsValues& values) {
     root["format"] = kFormat;
     root["check"] = checksum(compact(v));
     root["values"] = std::move(v);
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = " ";
-    return Json::writeString(builder, root) + "\n";
+    return Json::writeString(writerBuilder(" "), root) + "\n";
 }
 
 bool SettingsCodec::decode(const std::string& text, SettingsValues& out, std::string& reason) {
     out.clear();
     try {
-        Json::CharReaderBuilder builder;
-        Json::CharReaderBuilder::strictMode(&builder.settings_);
-        // Our file nests three levels; a low limit stops hostile nesting long
-        // before it can exhaust the stack.
-        builder["stackLimit"] = 64;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::unique_ptr<Json::CharReader> reader(readerBuilder().newCharReader());
         Json::Value root;
         std::string errors;
         if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {

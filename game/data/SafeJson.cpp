@@ -32,10 +32,14 @@ bool SafeJson::parseFile(const std::string& filename, Json::Value& out) {
 
 bool SafeJson::parseText(const std::string& text, const std::string& source, Json::Value& out) {
     out = Json::Value();
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    builder["collectComments"] = false;
-    builder["stackLimit"] = kStackLimit;
+    // Built once (its defaults are a tree of their own); only read after that.
+    static const Json::CharReaderBuilder builder = [] {
+        Json::CharReaderBuilder b;
+        b["allowComments"] = true;
+        b["collectComments"] = false;
+        b["stackLimit"] = kStackLimit;
+        return b;
+    }();
     std::string errors;
     bool ok = false;
     try {
