@@ -143,43 +143,6 @@ void readShape(RubeMemberReader& r, ShapeParts& parts, int& verticesLeft) {
     r.fail("has no shape");
 }
 
-// What the new fixture's boxes overlap: every box (its own included), and
-// the shapes of other bodies where one of the two is dynamic (only those
-// pairs become contacts). Stops counting past either limit.
-class OverlapCounter : public b2QueryCallback {
-public:
-    OverlapCounter(const b2Fixture& fixture, const RubeSceneBudget& budget)
-        : _fixture(fixture), _budget(budget) {}
-    bool ReportFixture(b2Fixture* other) override {
-        ++boxes;
-        const b2Body* a = _fixture.GetBody();
-        const b2Body* b = other->GetBody();
-        if (a != b && (a->GetType() == b2_dynamicBody || b->GetType() == b2_dynamicBody)) ++contacts;
-        return !overLimit();
-    }
-    bool overLimit() const { return boxes > _budget.boxOverlaps || contacts > _budget.overlaps; }
-    int boxes = 0;
-    int contacts = 0;
-
-private:
-    const b2Fixture& _fixture;
-    const RubeSceneBudget& _budget;
-};
-
-// False (budget untouched) when the fixture would pass a limit.
-bool takeOverlaps(const b2Fixture& fixture, RubeSceneBudget& budget) {
-    // A disabled body has no boxes in the broad phase: nothing to pair yet.
-    if (!fixture.GetBody()->IsEnabled()) return true;
-    OverlapCounter counter(fixture, budget);
-    const b2World* world = fixture.GetBody()->GetWorld();
-    for (int32 child = 0; child < fixture.GetShape()->GetChildCount() && !counter.overLimit(); ++child)
-        world->QueryAABB(&counter, fixture.GetAABB(child));
-    if (counter.overLimit()) return false;
-    budget.boxOverlaps -= counter.boxes;
-    budget.overlaps -= counter.contacts;
-    return true;
-}
-
 }  // namespace
 
 bool RubeBodyReader::readFixture(const std::string& label, const Json::Value& value, b2Body* body,
@@ -212,14 +175,6 @@ bool RubeBodyReader::readFixture(const std::string& label, const Json::Value& va
     def.shape = parts.shape;
     def.density = 0.0f;
     out.fixture = body->CreateFixture(&def);
-    if (!takeOverlaps(*out.fixture, budget)) {
-        body->DestroyFixture(out.fixture);
-        out.fixture = nullptr;
-        skipped.push_back(label + ": overlaps too many shapes (over the limit of " +
-                          std::to_string(RubeLimits::kMaxOverlaps) + " overlapping pairs that can touch or " +
-                          std::to_string(RubeLimits::kMaxBoxOverlaps) + " overlapping boxes per scene)");
-        return false;
-    }
     out.fixture->SetDensity(density);
     out.properties.readJson(r.value("customProperties"), label, skipped);
     return true;

@@ -37,17 +37,6 @@ struct RubeLimits {
     static constexpr int kMaxVertices = 4096;  // of all polygons and chains together
     static constexpr int kMaxJoints = 512;
     static constexpr int kMaxImages = 1024;
-    // Pairs of shapes on different bodies, one of them dynamic, whose boxes
-    // overlap as the scene is built. Box2D pairs them on the first step and
-    // looks each pair up in its bodies' contact lists, so overlaps cost the
-    // square of their number every step the bodies move: a pile of awake
-    // bodies in one spot froze the world for seconds a step.
-    static constexpr int kMaxOverlaps = 1024;
-    // Pairs of shape boxes (chain pieces each count) that overlap as the
-    // scene is built, on any bodies: the broad phase lists every one on the
-    // first step. A terrain outline overlaps a few neighbours per piece; a
-    // chain folded on itself overlaps all of its pieces.
-    static constexpr int kMaxBoxOverlaps = 65536;
     static constexpr std::size_t kMaxSceneBytes = 4u << 20;
     // Skipped items kept one by one per load, and shown one by one in a log;
     // the rest are counted in one line.
@@ -62,6 +51,4 @@ struct RubeSceneBudget {
     int vertices = RubeLimits::kMaxVertices;
     int joints = RubeLimits::kMaxJoints;
     int images = RubeLimits::kMaxImages;
-    int overlaps = RubeLimits::kMaxOverlaps;
-    int boxOverlaps = RubeLimits::kMaxBoxOverlaps;
 };

@@ -26,15 +26,6 @@ std::string bodyWith(const std::string& fixtures, int type = 2) {
     return R"({"type": )" + std::to_string(type) + R"(, "position": {"x": 0, "y": 2}, "fixture": [)" + fixtures + "]}";
 }
 
-// `n` bodies in a row, each clear of the next.
-std::string bodiesInARow(const std::string& fixtures, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i)
-        out += std::string(i ? "," : "") + R"({"type": 2, "position": {"x": )" + std::to_string(3 * i) +
-               R"(, "y": 2}, "fixture": [)" + fixtures + "]}";
-    return out;
-}
-
 bool anySkipped(const b2dJson& json, const std::string& words) {
     for (const std::string& s : json.getSkipped())
         if (s.find(words) != std::string::npos) return true;
@@ -43,16 +34,13 @@ bool anySkipped(const b2dJson& json, const std::string& words) {
 
 TEST(SceneLimits, CountsPerSceneAreCutAtTheirLimit) {
     const std::string box(kBox);
-    // A long chain, and one that zigzags over one edge: there every edge
-    // overlaps every other.
-    std::string longX, zigzagX, flatY;
+    // A chain that zigzags over one edge: every edge overlaps every other.
+    std::string zigzagX, zigzagY;
     for (int i = 0; i < 3000; ++i) {
-        longX += std::string(i ? "," : "") + std::to_string(i);
         zigzagX += std::string(i ? "," : "") + (i % 2 ? "1" : "0");
-        flatY += std::string(i ? "," : "") + "0";
+        zigzagY += std::string(i ? "," : "") + "0";
     }
-    const std::string chain = R"({"chain": {"vertices": {"x": [)" + longX + "], \"y\": [" + flatY + "]}}}";
-    const std::string zigzag = R"({"chain": {"vertices": {"x": [)" + zigzagX + "], \"y\": [" + flatY + "]}}}";
+    const std::string zigzag = R"({"chain": {"vertices": {"x": [)" + zigzagX + "], \"y\": [" + zigzagY + "]}}}";
     const std::string hinge = R"({"type": "revolute", "bodyA": 0, "bodyB": 1})";
     const std::string image = R"({"file": "a.png", "body": 0})";
     struct Case {
@@ -64,19 +52,13 @@ TEST(SceneLimits, CountsPerSceneAreCutAtTheirLimit) {
     const Case cases[] = {
         {"identical fixtures on one body", "{\"body\": [" + bodyWith(repeated(box, 20000)) + "]}", 1,
          RubeLimits::kMaxFixturesPerBody, 0, 0, "per body"},
-        {"bodies", "{\"body\": [" + bodiesInARow(box, 5000) + "]}", RubeLimits::kMaxBodies,
-         RubeLimits::kMaxBodies, 0, 0, "bodies from 256 on"},
-        {"fixtures over all bodies", "{\"body\": [" + bodiesInARow(repeated(box, 40), 10) + "]}", 10,
+        {"bodies stacked in one spot", "{\"body\": [" + repeated(bodyWith(box), 5000) + "]}",
+         RubeLimits::kMaxBodies, RubeLimits::kMaxBodies, 0, 0, "bodies from 256 on"},
+        {"fixtures over all bodies",
+         "{\"body\": [" + repeated(bodyWith(repeated(box, 40)), 10) + "]}", 10,
          RubeLimits::kMaxFixtures, 0, 0, "per scene"},
-        // Awake in one spot: each new box overlaps all before it, 45 of them
-        // make 990 pairs and the 46th would pass the limit.
-        {"awake bodies stacked in one spot",
-         "{\"body\": [" + repeated(R"({"type": 2, "awake": true, "fixture": [)" + box + "]}", 300) + "]}",
-         RubeLimits::kMaxBodies, 45, 0, 0, "overlapping pairs"},
-        {"vertices of chains", "{\"body\": [" + bodyWith(chain + "," + chain, 0) + "]}", 1, 1, 0, 0,
-         "vertices per scene"},
-        {"a chain folded on itself", "{\"body\": [" + bodyWith(zigzag, 0) + "]}", 1, 0, 0, 0,
-         "overlapping boxes"},
+        {"vertices of zigzag chains",
+         "{\"body\": [" + bodyWith(zigzag + "," + zigzag, 0) + "]}", 1, 1, 0, 0, "vertices per scene"},
         {"joints", "{\"body\": [" + bodyWith(box, 0) + "," + bodyWith(box) + "], \"joint\": [" + repeated(hinge, 2000) + "]}",
          2, 2, RubeLimits::kMaxJoints, 0, "joints from 512 on"},
         {"images", "{\"body\": [" + bodyWith(box) + "], \"image\": [" + repeated(image, 3000) + "]}", 1, 1, 0,
