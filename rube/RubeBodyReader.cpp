@@ -170,6 +170,11 @@ bool RubeBodyReader::readFixture(const std::string& label, const Json::Value& va
         skipped.push_back(label + ": " + r.problem());
         return false;
     }
+    std::string why;
+    if (!budget.overlaps.admit(*parts.shape, *body, def.filter, why)) {
+        skipped.push_back(label + ": " + why);
+        return false;
+    }
     // Density goes in afterwards: CreateFixture would otherwise recompute the
     // body's mass at once, before the whole body has been checked.
     def.shape = parts.shape;

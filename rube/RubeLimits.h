@@ -1,4 +1,6 @@
 #pragma once
+#include "rube/RubeOverlapBudget.h"
+
 #include <cstddef>
 
 // Sane bounds for every number a scene file hands to Box2D. Far beyond what
@@ -51,4 +53,5 @@ struct RubeSceneBudget {
     int vertices = RubeLimits::kMaxVertices;
     int joints = RubeLimits::kMaxJoints;
     int images = RubeLimits::kMaxImages;
+    RubeOverlapBudget overlaps;
 };

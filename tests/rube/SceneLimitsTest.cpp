@@ -4,6 +4,7 @@
 // memory, keeps what fits and says what it left out in a few lines.
 #include "RubeTestFiles.h"
 #include "rube/RubeLimits.h"
+#include "rube/RubeOverlapBudget.h"
 #include "rube/b2dJson.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,16 @@ std::string repeated(const std::string& item, int n) {
     return out;
 }
 
-std::string bodyWith(const std::string& fixtures, int type = 2) {
-    return R"({"type": )" + std::to_string(type) + R"(, "position": {"x": 0, "y": 2}, "fixture": [)" + fixtures + "]}";
+std::string bodyWith(const std::string& fixtures, int type = 2, int x = 0, bool awake = false) {
+    return R"({"type": )" + std::to_string(type) + R"(, "awake": )" + (awake ? "true" : "false") +
+           R"(, "position": {"x": )" + std::to_string(x) + R"(, "y": 2}, "fixture": [)" + fixtures + "]}";
+}
+
+// Bodies 2 m apart, so their shapes do not overlap.
+std::string bodiesInARow(const std::string& fixtures, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + bodyWith(fixtures, 2, 2 * i);
+    return out;
 }
 
 bool anySkipped(const b2dJson& json, const std::string& words) {
@@ -34,13 +43,13 @@ bool anySkipped(const b2dJson& json, const std::string& words) {
 
 TEST(SceneLimits, CountsPerSceneAreCutAtTheirLimit) {
     const std::string box(kBox);
-    // A chain that zigzags over one edge: every edge overlaps every other.
-    std::string zigzagX, zigzagY;
+    // A long straight chain: only neighbouring edges overlap.
+    std::string lineX, lineY;
     for (int i = 0; i < 3000; ++i) {
-        zigzagX += std::string(i ? "," : "") + (i % 2 ? "1" : "0");
-        zigzagY += std::string(i ? "," : "") + "0";
+        lineX += std::string(i ? "," : "") + std::to_string(i);
+        lineY += std::string(i ? "," : "") + "0";
     }
-    const std::string zigzag = R"({"chain": {"vertices": {"x": [)" + zigzagX + "], \"y\": [" + zigzagY + "]}}}";
+    const std::string line = R"({"chain": {"vertices": {"x": [)" + lineX + "], \"y\": [" + lineY + "]}}}";
     const std::string hinge = R"({"type": "revolute", "bodyA": 0, "bodyB": 1})";
     const std::string image = R"({"file": "a.png", "body": 0})";
     struct Case {
@@ -52,13 +61,13 @@ TEST(SceneLimits, CountsPerSceneAreCutAtTheirLimit) {
     const Case cases[] = {
         {"identical fixtures on one body", "{\"body\": [" + bodyWith(repeated(box, 20000)) + "]}", 1,
          RubeLimits::kMaxFixturesPerBody, 0, 0, "per body"},
-        {"bodies stacked in one spot", "{\"body\": [" + repeated(bodyWith(box), 5000) + "]}",
+        {"bodies side by side", "{\"body\": [" + bodiesInARow(box, 5000) + "]}",
          RubeLimits::kMaxBodies, RubeLimits::kMaxBodies, 0, 0, "bodies from 256 on"},
         {"fixtures over all bodies",
-         "{\"body\": [" + repeated(bodyWith(repeated(box, 40)), 10) + "]}", 10,
+         "{\"body\": [" + bodiesInARow(repeated(box, 40), 10) + "]}", 10,
          RubeLimits::kMaxFixtures, 0, 0, "per scene"},
-        {"vertices of zigzag chains",
-         "{\"body\": [" + bodyWith(zigzag + "," + zigzag, 0) + "]}", 1, 1, 0, 0, "vertices per scene"},
+        {"vertices of long chains",
+         "{\"body\": [" + bodyWith(line + "," + line, 0) + "]}", 1, 1, 0, 0, "vertices per scene"},
         {"joints", "{\"body\": [" + bodyWith(box, 0) + "," + bodyWith(box) + "], \"joint\": [" + repeated(hinge, 2000) + "]}",
          2, 2, RubeLimits::kMaxJoints, 0, "joints from 512 on"},
         {"images", "{\"body\": [" + bodyWith(box) + "], \"image\": [" + repeated(image, 3000) + "]}", 1, 1, 0,
@@ -80,6 +89,36 @@ TEST(SceneLimits, CountsPerSceneAreCutAtTheirLimit) {
         EXPECT_EQ(json.getAllImages(images), c.images);
         EXPECT_TRUE(anySkipped(json, c.skipped)) << (json.getSkipped().empty() ? "" : json.getSkipped()[0]);
         EXPECT_TRUE(RubeTestFiles::stepsCleanly(*world, 5));
+    }
+}
+
+TEST(SceneLimits, ShapesPiledInOneSpotAreLeftOutPastTheirOverlaps) {
+    // Awake bodies of stacked boxes, all in one spot, cost the square of
+    // their contacts in every step; a chain folded over one edge costs the
+    // square of its pieces in the broad phase.
+    std::string zigzagX, zigzagY;
+    for (int i = 0; i < 3000; ++i) {
+        zigzagX += std::string(i ? "," : "") + (i % 2 ? "1" : "0");
+        zigzagY += std::string(i ? "," : "") + "0";
+    }
+    const std::string zigzag = R"({"chain": {"vertices": {"x": [)" + zigzagX + "], \"y\": [" + zigzagY + "]}}}";
+    const std::string pile = repeated(bodyWith(repeated(kBox, RubeLimits::kMaxFixturesPerBody), 2, 0, true), 4);
+    const struct {
+        const char* what;
+        std::string scene;
+    } cases[] = {
+        {"awake bodies piled up", "{\"body\": [" + pile + "]}"},
+        {"a chain folded on itself", "{\"body\": [" + bodyWith(zigzag, 0) + "," + bodyWith(kBox, 2, 0, true) + "]}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        b2dJson json;
+        std::string error;
+        std::unique_ptr<b2World> world(json.readFromString(c.scene, error));
+        ASSERT_TRUE(world) << error;
+        EXPECT_TRUE(anySkipped(json, "overlap too many others"));
+        EXPECT_TRUE(RubeTestFiles::stepsCleanly(*world, 5));
+        EXPECT_LE(world->GetContactCount(), RubeOverlapBudget::kMaxTouchingPairs);
     }
 }
 
