@@ -37,6 +37,25 @@ const Json::CharReaderBuilder& readerBuilder() {
     return builder;
 }
 
+// Our own files only ever hold UTF-8 keys; the writer would turn other bytes
+// into a different key, so such a key could not be read back as it was.
+bool isUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int more = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (more < 0 || (more == 1 && c < 0xC2) || (more == 3 && c > 0xF4) || i + more >= s.size() + (more ? 0 : 1))
+            return false;
+        const unsigned char c1 = more ? static_cast<unsigned char>(s[i + 1]) : 0;
+        if (more == 2 && ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 > 0x9F))) return false;
+        if (more == 3 && ((c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 > 0x8F))) return false;
+        for (int k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += static_cast<size_t>(more) + 1;
+    }
+    return true;
+}
+
 std::string compact(const Json::Value& v) { return Json::writeString(writerBuilder(""), v); }
 
 std::string checksum(const std::string& text) {
@@ -135,6 +154,7 @@ bool SettingsCodec::decode(const std::string& text, SettingsValues& out, std::st
             return false;
         }
         for (const std::string& key : values.getMemberNames()) {
+            if (!isUtf8(key)) continue;  // never ours; the rest is kept
             SettingsValue value;
             if (!readEntry(values[key], value)) {
                 reason = "bad value for key '" + key + "'";

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/settings/SettingsCodec.h"
 
 namespace {
 
@@ -487,6 +488,28 @@ TEST_F(SettingsStoreTest, SingletonAndReset) {
     s->resetForTests();
     EXPECT_FALSE(s->isOpen());
     EXPECT_FALSE(s->hasKey("k"));
+}
+
+}  // namespace
+
+namespace {
+
+// Found by fuzzing: a file whose checksum holds but one of whose keys is not
+// UTF-8. Writing that key turns it into another one, so what was read did not
+// write back the same; the key is left out and the rest is kept.
+TEST(SettingsCodecTest, AKeyThatIsNotUtf8IsLeftOutAndTheRestWritesBackTheSame) {
+    const std::string text =
+        "{\"check\" :\"5b3d26a27c4cdb77\",\"format\" : 1,\"values\" : {\"CurrentCategory\":{\"t\" :\"s\",\"v\": "
+        "\"hills\"},\"availablecoins\":{\"t\":\"i\", \"v\" : 120}, \"\xfe\xff\xff\xf6" "fx\" :{\"t\": \"b\",\"v\": "
+        "false\n},\"speed\" :{\"t\":\"f\", \"v\" :1.5},\"stars hills0\": {\n\"t\":\"i\",\"v\":3 }}\n}\n";
+    eng::SettingsValues values;
+    std::string reason;
+    ASSERT_TRUE(eng::SettingsCodec::decode(text, values, reason)) << reason;
+    EXPECT_EQ(values.size(), 4u);
+    EXPECT_EQ(values.count("availablecoins"), 1u);
+    eng::SettingsValues again;
+    ASSERT_TRUE(eng::SettingsCodec::decode(eng::SettingsCodec::encode(values), again, reason)) << reason;
+    EXPECT_EQ(again, values);
 }
 
 }  // namespace
