@@ -1,13 +1,5 @@
 #include "rube/RubeOverlapBudget.h"
 
-namespace {
-
-bool overlaps(const b2AABB& a, const b2AABB& b) {
-    return b2TestOverlap(a, b);
-}
-
-}  // namespace
-
 bool RubeOverlapBudget::wouldTouch(const Placed& a, const Placed& b) {
     // As Box2D decides whether two fixtures get a contact.
     if (a.body == b.body) return false;
@@ -34,9 +26,9 @@ bool RubeOverlapBudget::admit(const b2Shape& shape, const b2Body& body, const b2
     for (size_t i = 0; i < m_incoming.size(); ++i) {
         const Placed& n = m_incoming[i];
         for (size_t j = i + 1; j < m_incoming.size(); ++j)
-            if (overlaps(n.box, m_incoming[j].box)) ++boxes;
+            if (b2TestOverlap(n.box, m_incoming[j].box)) ++boxes;
         for (const Placed& p : m_placed) {
-            if (!overlaps(n.box, p.box)) continue;
+            if (!b2TestOverlap(n.box, p.box)) continue;
             ++boxes;
             if (wouldTouch(n, p)) ++pairs;
         }
