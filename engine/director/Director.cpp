@@ -83,7 +83,7 @@ void Director::mainLoop() {
     _scheduler->update(dt);
 
     Size winSize = getWinSize();
-    _renderer->beginFrame();
+    _renderer->beginFrame(winSize);
     // Held for the draw: an update may have replaced it, but that only takes
     // effect next frame, so this one still shows.
     if (Scene* scene = _runningScene.get()) scene->visit(*_renderer, AffineTransform::IDENTITY);

@@ -19,7 +19,13 @@ constexpr float kDegToRad = 3.14159265358979f / 180.f;
 constexpr unsigned kGlSrcAlpha = 0x0302u;
 constexpr unsigned kGlOne = 1u;
 
-uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+// Rounds to nearest with a truncating add rather than lround, a call per
+// channel of every particle; not-a-number gives 0.
+uint8_t toByte(float v) {
+    if (!(v > 0.f)) return 0;
+    if (v >= 1.f) return 255;
+    return uint8_t(v * 255.f + 0.5f);
+}
 }  // namespace
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
@@ -99,21 +105,7 @@ void ParticleSystemQuad::setTexture(const std::string& filename) {
 void ParticleSystemQuad::onConfigChanged() { setTexture(_config.textureFile); }
 
 void ParticleSystemQuad::onCapacityChanged(int capacity) {
-    std::size_t n = std::size_t(capacity);
-    _vertices.resize(n * 4);
-    std::size_t had = _indices.size() / 6;
-    _indices.resize(n * 6);
-    // Vertices tl, bl, tr, br: two triangles per quad.
-    for (std::size_t i = had; i < n; ++i) {
-        auto base = uint16_t(i * 4);
-        uint16_t* q = &_indices[i * 6];
-        q[0] = base;
-        q[1] = uint16_t(base + 1);
-        q[2] = uint16_t(base + 2);
-        q[3] = uint16_t(base + 2);
-        q[4] = uint16_t(base + 1);
-        q[5] = uint16_t(base + 3);
-    }
+    _vertices.resize(std::size_t(capacity) * 4);
     writeTexCoords();
 }
 
@@ -192,8 +184,7 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& m) {
         q[0].color = q[1].color = q[2].color = q[3].color = col;
     }
 
-    renderer.addTriangles(_texture.get(), _vertices.data(), count * 4, _indices.data(),
-                          count * 6, getGlobalZOrder(), blend);
+    renderer.addQuads(_texture.get(), _vertices.data(), count, getGlobalZOrder(), blend);
 }
 
 float ParticleSystemQuad::weatherHalfSpread() {

@@ -72,7 +72,6 @@ private:
     RefPtr<Texture2D> _texture;
     Rect _rect;
     std::vector<V2F_C4B_T2F> _vertices;  // 4 per particle
-    std::vector<uint16_t> _indices;      // 6 per particle
 };
 
 }  // namespace eng

@@ -26,13 +26,27 @@ Renderer::Renderer() {
     _batchIndices.reserve(6144);
 }
 
-void Renderer::beginFrame() {
+void Renderer::beginFrame(const Size& viewSize) {
     _commands.clear();
     _vertices.clear();
     _indices.clear();
+    _culling = viewSize.width > 0.f && viewSize.height > 0.f;
+    _viewW = viewSize.width;
+    _viewH = viewSize.height;
+}
+
+bool Renderer::outsideView(const Quad& q) const {
+    if (!_culling) return false;
+    const Vec2 &a = q.tl.position, &b = q.bl.position, &c = q.tr.position, &d = q.br.position;
+    // Written so that a corner that is not a number keeps the quad.
+    if (a.x < 0.f && b.x < 0.f && c.x < 0.f && d.x < 0.f) return true;
+    if (a.y < 0.f && b.y < 0.f && c.y < 0.f && d.y < 0.f) return true;
+    if (a.x > _viewW && b.x > _viewW && c.x > _viewW && d.x > _viewW) return true;
+    return a.y > _viewH && b.y > _viewH && c.y > _viewH && d.y > _viewH;
 }
 
 void Renderer::addQuad(Texture2D* tex, const Quad& q, float globalZOrder, BlendFunc blend) {
+    if (outsideView(q)) return;
     Command c{};
     c.z = std::isfinite(globalZOrder) ? globalZOrder : 0.f;
     c.order = uint32_t(_commands.size());
@@ -85,6 +99,37 @@ void Renderer::addTriangles(Texture2D* tex, const V2F_C4B_T2F* v, int vertexCoun
     c.indexCount = uint32_t(indexCount);
     _vertices.insert(_vertices.end(), v, v + vertexCount);
     _indices.insert(_indices.end(), indices, indices + indexCount);
+    _commands.push_back(c);
+}
+
+void Renderer::addQuads(Texture2D* tex, const V2F_C4B_T2F* v, int quadCount,
+                        float globalZOrder, BlendFunc blend) {
+    if (!v || quadCount <= 0) return;
+    if (quadCount * 4 > kMaxBatchVertices) {
+        static bool reported = false;
+        if (!reported) log("Renderer: dropped a mesh of %d quads", quadCount);
+        reported = true;
+        return;
+    }
+    Command c{};
+    c.z = std::isfinite(globalZOrder) ? globalZOrder : 0.f;
+    c.order = uint32_t(_commands.size());
+    c.kind = Kind::Triangles;
+    c.isQuad = false;
+    c.blend = blend;
+    c.texture = tex;
+    c.firstVertex = uint32_t(_vertices.size());
+    c.vertexCount = uint32_t(quadCount) * 4;
+    c.firstIndex = uint32_t(_indices.size());
+    c.indexCount = uint32_t(quadCount) * 6;
+    _vertices.insert(_vertices.end(), v, v + c.vertexCount);
+    const std::size_t at = _indices.size();
+    _indices.resize(at + c.indexCount);
+    uint16_t* out = _indices.data() + at;
+    for (int i = 0; i < quadCount; ++i, out += 6) {
+        const uint16_t base = uint16_t(i * 4);
+        for (int k = 0; k < 6; ++k) out[k] = uint16_t(base + kQuadIndices[k]);
+    }
     _commands.push_back(c);
 }
 
@@ -235,7 +280,9 @@ void Renderer::endFrame(RenderBackend& backend, const Size& viewSize, const Colo
     backend.endFrame();
     // The queue points at textures and commands that may die once the frame
     // is over.
-    beginFrame();
+    _commands.clear();
+    _vertices.clear();
+    _indices.clear();
 }
 
 }  // namespace eng

@@ -27,12 +27,19 @@ public:
 
     Renderer();
 
-    void beginFrame();
+    // With a view size, quads wholly outside the view [0, w] x [0, h] are
+    // left out as they come (the level's sprites behind and ahead of the
+    // screen); without one every quad is kept.
+    void beginFrame(const Size& viewSize = Size::ZERO);
     // Vertex positions are in GL points (the caller applied its transform).
     // tex null = plain colour. Textures are premultiplied, so with the
     // default ALPHA_PREMULTIPLIED blend the vertex colour must be too
     // (r, g, b scaled by a: opacity 50% white is 128,128,128,128).
     void addQuad(Texture2D* tex, const Quad& q, float globalZOrder, BlendFunc blend);
+    // quadCount quads, four vertices each in the order tl, bl, tr, br, drawn
+    // as one mesh (a particle system's): no index list to pass or check.
+    void addQuads(Texture2D* tex, const V2F_C4B_T2F* v, int quadCount, float globalZOrder,
+                  BlendFunc blend);
     // indices refer to v[0 .. vertexCount-1]; invalid input is dropped.
     void addTriangles(Texture2D* tex, const V2F_C4B_T2F* v, int vertexCount,
                       const uint16_t* indices, int indexCount, float globalZOrder,
@@ -67,8 +74,12 @@ private:
     // same, with fewer draw calls. Custom commands are never crossed.
     void groupForBatching();
     Box boxOf(const Command& c) const;
+    bool outsideView(const Quad& q) const;
     void flushBatch(RenderBackend& backend);
 
+    // The view quads are kept within; off when its size is zero.
+    bool _culling = false;
+    float _viewW = 0.f, _viewH = 0.f;
     std::vector<Command> _commands;
     std::vector<uint32_t> _sorted;  // indices into _commands in draw order
     std::vector<uint32_t> _grouped;  // _sorted, regrouped for batching

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -176,7 +177,27 @@ Texture2D* emptyTexture() {
 // for the game's one family.
 std::string TextRenderer::findFontFile(const std::string&) { return kBundledFontFile; }
 #else
+// The families the game asks for, in the URW folder scripts/setup installs:
+// the files fontconfig's own aliases resolve them to. Opening them by path
+// spares every launch fontconfig's start-up (its whole configuration read and
+// its caches mapped, a fifth of a headless race's start).
+struct KnownFace {
+    const char* family;
+    const char* file;
+};
+constexpr KnownFace kKnownFaces[] = {
+    {"Helvetica", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"},
+    {"Helvetica:bold", "/usr/share/fonts/opentype/urw-base35/NimbusSans-Bold.otf"},
+};
+
 std::string TextRenderer::findFontFile(const std::string& fontFamily) {
+    for (const KnownFace& face : kKnownFaces) {
+        if (fontFamily == face.family && access(face.file, R_OK) == 0) return face.file;
+    }
+    return matchFontFile(fontFamily);
+}
+
+std::string TextRenderer::matchFontFile(const std::string& fontFamily) {
     if (!FcInit()) return {};
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(
         fontFamily.empty() ? "sans-serif" : fontFamily.c_str()));

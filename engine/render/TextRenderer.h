@@ -9,8 +9,8 @@ enum class TextAlign { Left, Center, Right };
 
 // Turns text into a texture: white glyphs with premultiplied alpha, one line
 // per '\n' (and more when maxLineWidth wraps), each line aligned within the
-// widest. The font family is matched with fontconfig ("Helvetica" gives
-// Nimbus Sans, "Helvetica:bold" its bold weight); open fonts are cached per
+// widest. "Helvetica" is Nimbus Sans, "Helvetica:bold" its bold weight,
+// other families are matched with fontconfig; open fonts are cached per
 // file, pixel size and outline. Needs no window.
 class TextRenderer {
 public:
@@ -23,9 +23,15 @@ public:
     static Texture2D* renderText(const std::string& text, const std::string& fontFamily,
                                  float fontSize, TextAlign align = TextAlign::Left,
                                  float maxLineWidth = 0.f, int outline = 0);
-    // Full path of the font file fontconfig picks for a family; "" if none.
-    // In the browser build always the bundled font.
+    // Full path of the font file for a family; "" if none. The game's own
+    // families are found directly where the system keeps them, any other
+    // (or a missing file) through fontconfig. In the browser build always the
+    // bundled font.
     static std::string findFontFile(const std::string& fontFamily);
+#ifndef __EMSCRIPTEN__
+    // What fontconfig itself picks for a family; "" if none.
+    static std::string matchFontFile(const std::string& fontFamily);
+#endif
     static constexpr const char* kBundledFontFile = "/fonts/NimbusSans-Regular.otf";
     // Closes the cached fonts (tests, shutdown).
     static void clearFontCache();

@@ -687,13 +687,17 @@ void TerrainBaseLayer::zoomIfNeeded() {
     const b2Vec2 p = heroBody->GetPosition();
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     const b2Body* ground = terrain ? terrain->getBody() : nullptr;
-    RaysCastCallback callback;
+    // The height over the ground under the farthest of the rays ahead that
+    // meets the terrain itself, so the rays are cast from the farthest back
+    // and the first such hit ends the search.
     float height = 0.0f;
-    for (int i = 1; i <= kZoomRays; ++i) {
+    for (int i = kZoomRays; i >= 1 && ground; --i) {
         const float x = p.x + static_cast<float>(i);
+        RaysCastCallback callback;
         world->RayCast(&callback, b2Vec2(x, p.y), b2Vec2(x, p.y - kZoomRayLength));
-        if (callback.fixture && ground && callback.fixture->GetBody() == ground) {
+        if (callback.fixture && callback.fixture->GetBody() == ground) {
             height = std::fabs(p.y - callback.point.y) * world_units::kPointsPerMetre;
+            break;
         }
     }
     float scale = initialScale;

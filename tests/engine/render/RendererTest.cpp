@@ -166,6 +166,50 @@ TEST_F(RendererTest, MergedBatchesRebaseIndices) {
     EXPECT_EQ(backend.stats().triangles, 3u);
 }
 
+TEST_F(RendererTest, QuadsOfAParticleMeshGetTheQuadIndicesAfterWhatCameBefore) {
+    renderer.beginFrame();
+    renderer.addQuad(texA.get(), quadAt(0, 0), 0.f, pm);
+    V2F_C4B_T2F mesh[8] = {};
+    for (int i = 0; i < 8; ++i) mesh[i].position = Vec2(float(10 + i), 10.f);
+    renderer.addQuads(texA.get(), mesh, 2, 0.f, pm);
+    frame();
+    ASSERT_EQ(backend.indices.size(), 1u);
+    EXPECT_EQ(backend.indices[0], (std::vector<uint16_t>{0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7,
+                                                         8, 9, 10, 10, 9, 11}));
+    EXPECT_EQ(backend.vertices[0][4].position, Vec2(10, 10));
+    EXPECT_EQ(backend.stats().triangles, 6u);
+}
+
+TEST_F(RendererTest, AQuadWhollyOutsideTheViewIsLeftOut) {
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        Quad quad;
+        bool drawn;
+    } cases[] = {
+        {"inside", quadAt(50, 50), true},
+        {"over the left edge", quadAt(-0.5f, 50), true},
+        {"touching the top edge", quadAt(50, 100), true},
+        {"left of the view", quadAt(-2, 50), false},
+        {"right of the view", quadAt(101, 50), false},
+        {"below the view", quadAt(50, -2), false},
+        {"above the view", quadAt(50, 101), false},
+        {"a corner not a number", [&] { Quad q = quadAt(-2, 50); q.tr.position.x = nan; return q; }(), true},
+    };
+    for (const Case& c : cases) {
+        renderer.beginFrame(Size(100, 100));
+        renderer.addQuad(texA.get(), c.quad, 0.f, pm);
+        EXPECT_EQ(renderer.getCommandCount(), c.drawn ? 1 : 0) << c.name;
+        frame();
+        EXPECT_EQ(backend.stats().quads, c.drawn ? 1u : 0u) << c.name;
+        // Without a view size every quad is kept.
+        renderer.beginFrame();
+        renderer.addQuad(texA.get(), c.quad, 0.f, pm);
+        EXPECT_EQ(renderer.getCommandCount(), 1) << c.name;
+        frame();
+    }
+}
+
 TEST_F(RendererTest, SortsStablyByGlobalZWithCustomCommandsInPlace) {
     std::vector<std::string> ran;
     CustomCommand low, mid, high;

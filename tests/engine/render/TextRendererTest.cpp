@@ -37,6 +37,16 @@ TEST_F(TextRendererTest, HelveticaResolvesToAnInstalledFont) {
     EXPECT_NE(file.find("NimbusSans"), std::string::npos) << file;
 }
 
+TEST_F(TextRendererTest, TheGamesFamiliesOpenTheFilesFontconfigWouldPick) {
+    for (const char* family : {"Helvetica", "Helvetica:bold"}) {
+        std::string direct = TextRenderer::findFontFile(family);
+        EXPECT_FALSE(direct.empty()) << family;
+        EXPECT_EQ(direct, TextRenderer::matchFontFile(family)) << family;
+    }
+    // Any other family still goes through fontconfig.
+    EXPECT_EQ(TextRenderer::findFontFile("DejaVu Sans"), TextRenderer::matchFontFile("DejaVu Sans"));
+}
+
 TEST_F(TextRendererTest, SizeGrowsWithFontSizeAndLines) {
     Texture2D* small = TextRenderer::renderText("Coins 120", "Helvetica", 20.f);
     Texture2D* big = TextRenderer::renderText("Coins 120", "Helvetica", 40.f);
