@@ -155,6 +155,13 @@ void TerrainBaseLayer::createTerrain(std::string textureFile, std::vector<std::s
     _sceneFiles = sceneFiles;
     _sectionHasSensor.assign(sceneFiles.size(), true);
     _scenes = std::make_unique<SectionScenes>(sceneFiles);
+    // The backgrounds and the ground are the race's biggest pictures: they
+    // start decoding on workers before the sections are read and built, so
+    // they are ready by the first frame. Particles are packed first, as a
+    // weather picture may live in their atlas.
+    const bool drawn = eng::RenderBackend::getCurrent() != nullptr;
+    RacePictures::packParticlePictures();
+    if (drawn) RacePictures::prepare(RacePictures::forSectionLooks(sectionDefs));
     Terrain* made = Terrain::create(textureFile, sceneFiles, world.get(), _scenes.get());
     if (made) {
         terrain = made;
@@ -164,16 +171,10 @@ void TerrainBaseLayer::createTerrain(std::string textureFile, std::vector<std::s
                  textureFile.c_str(), sceneFiles.size());
     }
     // Listed while every section's scene is still parsed; only drawing needs them.
-    std::vector<std::string> pictures, looks;
-    if (eng::RenderBackend::getCurrent()) {
-        pictures = RacePictures::forSections(*_scenes);
-        looks = RacePictures::forSectionLooks(sectionDefs);
-    }
+    std::vector<std::string> pictures;
+    if (drawn) pictures = RacePictures::forSections(*_scenes);
     // Before anything that draws them is made.
-    RacePictures::packParticlePictures();
     RacePictures::packWorldPictures(pictures);
-    // Big pictures decode on workers from here while the rest is built.
-    pictures.insert(pictures.end(), looks.begin(), looks.end());
     if (sectionsOnDemand) {
         if (!sceneFiles.empty()) processTerrainsObject(sceneFiles[0], 0);
         if (sceneFiles.size() >= 2) finishDistanceFromLastFile(sceneFiles.back());
