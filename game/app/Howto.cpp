@@ -281,7 +281,7 @@ void Howto::playLevel() {
     // A race screen that cannot be built (broken level files) leaves this
     // screen as it was, still answering touches, and counts no visit.
     GameLayer* screen = nullptr;
-    eng::Scene* race = GameLayer::scene(&screen);
+    eng::Scene* race = makeRaceScene ? makeRaceScene(&screen) : GameLayer::scene(&screen);
     if (!race || !screen) {
         eng::log("how-to: the race screen could not be made; staying on this screen");
         return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/base/Rect.h"
@@ -10,6 +11,7 @@ class Node;
 class Scene;
 class Touch;
 }  // namespace eng
+class GameLayer;
 
 // How to ride, in one picture page, shown before the first races: the brake
 // and go zones at the screen edges with their signs, the two tilted phones
@@ -26,6 +28,10 @@ public:
     // other way. Counts no visit.
     void goBack();
     bool isStarting() const { return starting; }
+    // What builds the race screen (GameLayer::scene); tests put in one that
+    // fails, which no level file can make happen.
+    using RaceSceneMaker = std::function<eng::Scene*(GameLayer**)>;
+    void setRaceSceneMaker(RaceSceneMaker maker) { makeRaceScene = std::move(maker); }
 
     // One part of the page (brake, go, the two leans and, with a keyboard,
     // the way back): the screen rectangle it keeps to and what is
@@ -50,4 +56,5 @@ private:
 
     std::vector<Zone> zones;
     eng::Rect playBox;
+    RaceSceneMaker makeRaceScene;
 };

@@ -263,6 +263,28 @@ TEST_F(FrontTest, HowtoStartsOneRaceAndCountsOnce) {
     }
 }
 
+TEST_F(FrontTest, HowtoWhoseRaceCannotBeBuiltStaysAndAnswersTheNextTouch) {
+    eng::SettingsStore::getInstance()->setIntegerForKey("howtoshowcount", 3);
+    run(Howto::scene());
+    auto* howto = dynamic_cast<Howto*>(runningRoot());
+    ASSERT_NE(howto, nullptr);
+    const int before = audio->effectPlayCount("sounds/click.mp3");
+    howto->setRaceSceneMaker([](GameLayer**) -> eng::Scene* { return nullptr; });
+    tap(eng::Vec2(300.f, 200.f), 1);
+    frames(2);
+    EXPECT_FALSE(howto->isStarting());
+    EXPECT_EQ(runningRoot(), howto);
+    EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey("howtoshowcount", 0), 3);
+    EXPECT_EQ(audio->effectPlayCount("sounds/click.mp3"), before);
+    // Once the race can be built, the next touch starts it.
+    howto->setRaceSceneMaker(nullptr);
+    tap(eng::Vec2(300.f, 200.f), 2);
+    EXPECT_TRUE(howto->isStarting());
+    frames(2);
+    EXPECT_NE(dynamic_cast<GameLayer*>(runningRoot()), nullptr);
+    EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey("howtoshowcount", 0), 4);
+}
+
 TEST_F(FrontTest, HowtoBackKeyReturnsToTheTerrainsOnceAndCountsNoVisit) {
     eng::SettingsStore::getInstance()->setIntegerForKey("howtoshowcount", 3);
     run(Howto::scene());
