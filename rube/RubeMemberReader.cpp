@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -15,12 +16,26 @@ std::string number(double v) {
 
 }  // namespace
 
-bool RubeMemberReader::has(const char* key) const {
-    return !RubeNumbers::member(m_obj, key).isNull();
+RubeMemberReader::RubeMemberReader(const Json::Value& obj) : m_obj(obj) {
+    if (!obj.isObject() || obj.size() > static_cast<Json::ArrayIndex>(kListed)) return;
+    m_listed = 0;
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        const char* end = nullptr;
+        const char* name = it.memberName(&end);
+        m_members[m_listed++] = {name, static_cast<std::size_t>(end - name), &*it};
+    }
 }
 
+bool RubeMemberReader::has(const char* key) const { return !value(key).isNull(); }
+
 const Json::Value& RubeMemberReader::value(const char* key) const {
-    return RubeNumbers::member(m_obj, key);
+    if (m_listed < 0) return RubeNumbers::member(m_obj, key);
+    const std::size_t length = std::strlen(key);
+    for (int i = 0; i < m_listed; ++i) {
+        const Member& m = m_members[i];
+        if (m.length == length && std::memcmp(m.name, key, length) == 0) return *m.value;
+    }
+    return RubeNumbers::none();
 }
 
 void RubeMemberReader::fail(const std::string& why) {

@@ -11,7 +11,7 @@
 // Missing members silently take their defaults.
 class RubeMemberReader {
 public:
-    explicit RubeMemberReader(const Json::Value& obj) : m_obj(obj) {}
+    explicit RubeMemberReader(const Json::Value& obj);
 
     bool has(const char* key) const;
     const Json::Value& value(const char* key) const;
@@ -35,4 +35,16 @@ private:
 
     const Json::Value& m_obj;
     std::string m_problem;
+    // The object's members, listed once when there are few: an item is read
+    // by a few dozen names, most of them absent, and a scan of its handful
+    // of keys costs far less than as many searches of jsoncpp's map (the
+    // bulk of building a section mid-race). A larger object is searched.
+    struct Member {
+        const char* name;
+        std::size_t length;
+        const Json::Value* value;
+    };
+    static constexpr int kListed = 24;
+    Member m_members[kListed];
+    int m_listed = -1;  // -1: not listed
 };

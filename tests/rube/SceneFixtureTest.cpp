@@ -323,6 +323,35 @@ TEST(SceneEncodings, DecimalAndHexFilesBuildTheSameWorld) {
     EXPECT_EQ(dec.writeToString(a.get()), hex.writeToString(b.get()));
 }
 
+TEST(SceneMembers, ItemsWithManyUnknownMembersReadAsWithFew) {
+    // Items of a few members are read from a list of their keys, larger ones
+    // by searching; both must find the same values.
+    const std::string text = RubeTestFiles::read("scenes/full-decimal.json");
+    Json::Value root;
+    std::string error;
+    Json::CharReaderBuilder reader;
+    ASSERT_TRUE(std::unique_ptr<Json::CharReader>(reader.newCharReader())
+                    ->parse(text.data(), text.data() + text.size(), &root, &error))
+        << error;
+    auto pad = [](Json::Value& item) {
+        if (!item.isObject()) return;
+        for (int i = 0; i < 30; ++i) item["unknown" + std::to_string(i)] = i;
+    };
+    pad(root);
+    for (const char* list : {"body", "joint", "image"}) {
+        for (Json::Value& item : root[list]) {
+            pad(item);
+            for (Json::Value& fixture : item["fixture"]) pad(fixture);
+        }
+    }
+    b2dJson plain(true), padded(true);
+    std::unique_ptr<b2World> a(plain.readFromString(text, error));
+    std::unique_ptr<b2World> b(padded.readFromString(Json::writeString(Json::StreamWriterBuilder(), root), error));
+    ASSERT_TRUE(a && b) << error;
+    EXPECT_TRUE(padded.getSkipped().empty());
+    EXPECT_EQ(plain.writeToString(a.get()), padded.writeToString(b.get()));
+}
+
 TEST(SceneIntoWorld, AddsToTheGivenWorldAndListsOnlyThisLoad) {
     b2World world(b2Vec2(0.0f, -1.0f));
     b2BodyDef def;
