@@ -27,43 +27,51 @@ Renderer::Renderer() {
 }
 
 void Renderer::beginFrame(const Size& viewSize) {
+    clearQueue();
+    _view = viewSize;
+}
+
+void Renderer::clearQueue() {
     _commands.clear();
     _vertices.clear();
     _indices.clear();
-    _culling = viewSize.width > 0.f && viewSize.height > 0.f;
-    _viewW = viewSize.width;
-    _viewH = viewSize.height;
 }
 
 bool Renderer::outsideView(const Quad& q) const {
-    if (!_culling) return false;
+    if (!(_view.width > 0.f && _view.height > 0.f)) return false;
+    const float w = _view.width, h = _view.height;
     const Vec2 &a = q.tl.position, &b = q.bl.position, &c = q.tr.position, &d = q.br.position;
     // Written so that a corner that is not a number keeps the quad.
     if (a.x < 0.f && b.x < 0.f && c.x < 0.f && d.x < 0.f) return true;
     if (a.y < 0.f && b.y < 0.f && c.y < 0.f && d.y < 0.f) return true;
-    if (a.x > _viewW && b.x > _viewW && c.x > _viewW && d.x > _viewW) return true;
-    return a.y > _viewH && b.y > _viewH && c.y > _viewH && d.y > _viewH;
+    if (a.x > w && b.x > w && c.x > w && d.x > w) return true;
+    return a.y > h && b.y > h && c.y > h && d.y > h;
 }
 
-void Renderer::addQuad(Texture2D* tex, const Quad& q, float globalZOrder, BlendFunc blend) {
-    if (outsideView(q)) return;
+void Renderer::pushMeshCommand(Texture2D* tex, float globalZOrder, BlendFunc blend, bool isQuad,
+                               uint32_t vertexCount, uint32_t indexCount) {
     Command c{};
     c.z = std::isfinite(globalZOrder) ? globalZOrder : 0.f;
     c.order = uint32_t(_commands.size());
     c.kind = Kind::Triangles;
-    c.isQuad = true;
+    c.isQuad = isQuad;
     c.blend = blend;
     c.texture = tex;
     c.firstVertex = uint32_t(_vertices.size());
-    c.vertexCount = 4;
+    c.vertexCount = vertexCount;
     c.firstIndex = uint32_t(_indices.size());
-    c.indexCount = 6;
+    c.indexCount = indexCount;
+    _commands.push_back(c);
+}
+
+void Renderer::addQuad(Texture2D* tex, const Quad& q, float globalZOrder, BlendFunc blend) {
+    if (outsideView(q)) return;
+    pushMeshCommand(tex, globalZOrder, blend, true, 4, 6);
     _vertices.push_back(q.tl);
     _vertices.push_back(q.bl);
     _vertices.push_back(q.tr);
     _vertices.push_back(q.br);
     _indices.insert(_indices.end(), kQuadIndices, kQuadIndices + 6);
-    _commands.push_back(c);
 }
 
 void Renderer::addTriangles(Texture2D* tex, const V2F_C4B_T2F* v, int vertexCount,
@@ -86,20 +94,9 @@ void Renderer::addTriangles(Texture2D* tex, const V2F_C4B_T2F* v, int vertexCoun
             return;
         }
     }
-    Command c{};
-    c.z = std::isfinite(globalZOrder) ? globalZOrder : 0.f;
-    c.order = uint32_t(_commands.size());
-    c.kind = Kind::Triangles;
-    c.isQuad = false;
-    c.blend = blend;
-    c.texture = tex;
-    c.firstVertex = uint32_t(_vertices.size());
-    c.vertexCount = uint32_t(vertexCount);
-    c.firstIndex = uint32_t(_indices.size());
-    c.indexCount = uint32_t(indexCount);
+    pushMeshCommand(tex, globalZOrder, blend, false, uint32_t(vertexCount), uint32_t(indexCount));
     _vertices.insert(_vertices.end(), v, v + vertexCount);
     _indices.insert(_indices.end(), indices, indices + indexCount);
-    _commands.push_back(c);
 }
 
 void Renderer::addQuads(Texture2D* tex, const V2F_C4B_T2F* v, int quadCount,
@@ -111,26 +108,16 @@ void Renderer::addQuads(Texture2D* tex, const V2F_C4B_T2F* v, int quadCount,
         reported = true;
         return;
     }
-    Command c{};
-    c.z = std::isfinite(globalZOrder) ? globalZOrder : 0.f;
-    c.order = uint32_t(_commands.size());
-    c.kind = Kind::Triangles;
-    c.isQuad = false;
-    c.blend = blend;
-    c.texture = tex;
-    c.firstVertex = uint32_t(_vertices.size());
-    c.vertexCount = uint32_t(quadCount) * 4;
-    c.firstIndex = uint32_t(_indices.size());
-    c.indexCount = uint32_t(quadCount) * 6;
-    _vertices.insert(_vertices.end(), v, v + c.vertexCount);
+    const uint32_t vertexCount = uint32_t(quadCount) * 4, indexCount = uint32_t(quadCount) * 6;
+    pushMeshCommand(tex, globalZOrder, blend, false, vertexCount, indexCount);
+    _vertices.insert(_vertices.end(), v, v + vertexCount);
     const std::size_t at = _indices.size();
-    _indices.resize(at + c.indexCount);
+    _indices.resize(at + indexCount);
     uint16_t* out = _indices.data() + at;
     for (int i = 0; i < quadCount; ++i, out += 6) {
         const uint16_t base = uint16_t(i * 4);
         for (int k = 0; k < 6; ++k) out[k] = uint16_t(base + kQuadIndices[k]);
     }
-    _commands.push_back(c);
 }
 
 void Renderer::addCustom(CustomCommand* cmd) {
@@ -280,9 +267,7 @@ void Renderer::endFrame(RenderBackend& backend, const Size& viewSize, const Colo
     backend.endFrame();
     // The queue points at textures and commands that may die once the frame
     // is over.
-    _commands.clear();
-    _vertices.clear();
-    _indices.clear();
+    clearQueue();
 }
 
 }  // namespace eng

@@ -75,11 +75,14 @@ private:
     void groupForBatching();
     Box boxOf(const Command& c) const;
     bool outsideView(const Quad& q) const;
+    void clearQueue();
+    // A triangles command over the vertices and indices about to be appended.
+    void pushMeshCommand(Texture2D* tex, float globalZOrder, BlendFunc blend, bool isQuad,
+                         uint32_t vertexCount, uint32_t indexCount);
     void flushBatch(RenderBackend& backend);
 
-    // The view quads are kept within; off when its size is zero.
-    bool _culling = false;
-    float _viewW = 0.f, _viewH = 0.f;
+    // The view quads are kept within; no culling when its size is zero.
+    Size _view;
     std::vector<Command> _commands;
     std::vector<uint32_t> _sorted;  // indices into _commands in draw order
     std::vector<uint32_t> _grouped;  // _sorted, regrouped for batching
