@@ -90,11 +90,15 @@ struct Race {
         pilot = std::make_unique<Autopilot>(*director->getEventDispatcher());
         pilot->setViewSize(kWindow.width, kWindow.height);
         frames = 0;
+        framesEnded = 0;
     }
-    bool over() const {
+    bool ended() const {
         return !screen || screen->getRaceState() == GameLayer::kFinished ||
                screen->getRaceState() == GameLayer::kFailed;
     }
+    // One frame past the end: the game-over dialog is made in it.
+    bool over() const { return !screen || (ended() && framesEnded > 1); }
+    int framesEnded = 0;
     InGameLayer* world() const { return screen ? screen->getRaceWorld() : nullptr; }
 };
 
@@ -164,6 +168,7 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
         bareUs += microseconds(t2 - t1);
         ++frames;
         ++race.frames;
+        if (race.ended()) ++race.framesEnded;
         uploads += backend.stats().textureUploads;
         drawCalls += backend.stats().drawCalls;
         mostDrawCalls = std::max<uint64_t>(mostDrawCalls, backend.stats().drawCalls);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/render/Image.h"
 
 namespace eng {
@@ -28,6 +29,10 @@ struct FontCache {
     // (file, pixel size, outline) -> font; an outline needs a font of its own.
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
     std::map<std::string, std::string> families;
+    // Each font file's bytes, read once: every size opens from memory instead
+    // of FreeType seeking and reading the file in small pieces (a thousand
+    // system calls for a face). Kept while any face made from them is open.
+    std::map<std::string, std::string> files;
     std::set<std::string> reported;
     bool ttfReady = false;
     bool ttfFailed = false;
@@ -37,6 +42,7 @@ struct FontCache {
         if (!ttfReady) return;
         for (auto& entry : fonts) TTF_CloseFont(entry.second);
         fonts.clear();
+        files.clear();
         TTF_Quit();
         ttfReady = false;
     }
@@ -44,6 +50,9 @@ struct FontCache {
         if (reported.insert(message).second) log("TextRenderer: %s", message.c_str());
     }
 };
+
+// Far above any face we use; a larger file is opened from disk as before.
+constexpr std::size_t kMaxFontFileBytes = 32u * 1024u * 1024u;
 
 FontCache& cache() {
     static FontCache c;
@@ -72,7 +81,15 @@ TTF_Font* openFont(const std::string& family, int pixelSize, int outline = 0) {
     auto key = std::make_tuple(file, pixelSize, outline);
     auto it = c.fonts.find(key);
     if (it != c.fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    TTF_Font* font = nullptr;
+    std::string& bytes = c.files[file];
+    if (bytes.empty()) FileUtils::readWholeFile(file, bytes, kMaxFontFileBytes);
+    if (!bytes.empty() && bytes.size() <= kMaxFontFileBytes) {
+        if (SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size())))
+            font = TTF_OpenFontRW(memory, 1, pixelSize);
+    } else {
+        font = TTF_OpenFont(file.c_str(), pixelSize);  // says why in TTF_GetError
+    }
     if (!font) c.reportOnce("cannot open font '" + file + "': " + TTF_GetError());
     if (font && outline > 0) TTF_SetFontOutline(font, outline);
     c.fonts[key] = font;  // a failure is remembered too

@@ -265,12 +265,16 @@ void GameSettingsSingleton::setAvailableCoins(int coins) {
 }
 
 int GameSettingsSingleton::addCoins(int coins) {
+    const int balance = creditCoins(coins);
+    store().flush();
+    return balance;
+}
+
+int GameSettingsSingleton::creditCoins(int coins) {
     const int balance = clampToInt(static_cast<long long>(getAvailableCoins()) + coins);
     store().setIntegerForKey(StoredKeys::kAvailableCoins, balance);
-    store().flush();
     const int total = store().getIntegerForKey(StoredKeys::kTotalCoins, StoredKeys::kCountDefault);
     store().setIntegerForKey(StoredKeys::kTotalCoins, clampToInt(static_cast<long long>(total) + coins));
-    store().flush();
     return balance;
 }
 

@@ -63,8 +63,12 @@ public:
     int getAvailableCoins() const;
     // Negative values are ignored.
     void setAvailableCoins(int coins);
-    // Adds to the balance and to the all-time total; returns the new balance.
+    // Adds to the balance and to the all-time total in one write; returns the
+    // new balance.
     int addCoins(int coins);
+    // The same without writing, for a caller that stores more and then
+    // flushes it all at once (a race's end).
+    int creditCoins(int coins);
     // The caller has checked the balance; tells the toolbar to refresh.
     void spendCoins(int coins);
     int getTotalStars() const;

@@ -2,8 +2,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
+#include "game/dialogs/GameOver.h"
 
 namespace eng {
 class GlyphLabel;
@@ -69,6 +71,8 @@ public:
     void restartGame(eng::Ref* sender);
     void exitGame(eng::Ref* sender);
     void nextGame(eng::Ref* sender);
+    // Records the race's results at once; the dialog that shows them comes
+    // in the next frame.
     void doGameOver(bool won);
     void doGameOverLost();
 
@@ -123,6 +127,8 @@ private:
     // Replaces the running scene once; later requests on this screen are ignored.
     void leaveTo(eng::Scene* scene);
     void updateReadouts();
+    // Makes the game-over dialog from the results doGameOver kept.
+    void showGameOver();
     // Sets a read-out and its shadow, only when the text changed.
     static void setReadout(eng::GlyphLabel* label, const char* text);
 
@@ -147,4 +153,8 @@ private:
     eng::Label* banner = nullptr;  // child
     bool leaving = false;
     std::unique_ptr<RunSession> runs;
+    // Set once the race's results are recorded; what the dialog will show
+    // waits in pendingGameOver for the next frame.
+    bool gameOver = false;
+    eng::RefPtr<GameOver::GameOverData> pendingGameOver;
 };

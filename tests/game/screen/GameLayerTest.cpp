@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ScreenFixture.h"
+#include "tests/support/TempDir.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -248,6 +249,37 @@ TEST_F(GameLayerTest, ExactCoinRewardForThreeStarsAnd250Coins) {
     EXPECT_EQ(eng::SettingsStore::getInstance()->getIntegerForKey(StoredKeys::stars(terrain(), 1), 0), 3);
 }
 
+TEST_F(GameLayerTest, TheFinishFrameWritesAllResultsOnceAndTheDialogFollowsInTheNext) {
+    testsupport::TempDir data("tavrox-finish");
+    eng::SettingsStore* store = eng::SettingsStore::getInstance();
+    ASSERT_TRUE(store->open(data.path().string()));
+    useFlatLevel(10, 1);
+    GameSettingsSingleton::getInstance()->twoStarPercent = 50;
+    GameSettingsSingleton::getInstance()->threeStarPercent = 90;
+    GameSettingsSingleton::getInstance()->setAvailableCoins(100);
+    const int totalBefore = store->getIntegerForKey(StoredKeys::kTotalCoins, StoredKeys::kCountDefault);
+    GameLayer* screen = startScreen();
+    ASSERT_NE(screen, nullptr);
+    pickUp(5, 10);
+    int writes = 0;
+    store->setAfterWrite([&] { ++writes; });
+    post(InGameLayer::kFinishLineTouched);
+    store->setAfterWrite(nullptr);
+    // Balance, all-time total, stars and distance in one file, no torn state between them.
+    EXPECT_EQ(writes, 1);
+    eng::SettingsStore reread;
+    ASSERT_TRUE(reread.open(data.path().string()));
+    EXPECT_EQ(reread.getIntegerForKey(StoredKeys::kAvailableCoins, 0), 100 + 2 * 100 + 50);
+    EXPECT_EQ(reread.getIntegerForKey(StoredKeys::kTotalCoins, 0), totalBefore + 250);
+    EXPECT_EQ(reread.getIntegerForKey(StoredKeys::stars(terrain(), 1), 0), 2);
+    EXPECT_EQ(screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG), nullptr);
+    frame();
+    EXPECT_NE(screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG), nullptr);
+    EXPECT_EQ(title(screen), "FINISH!");
+    frame();
+    EXPECT_EQ(childrenTagged(screen, GameLayer::TAG_GAMEOVER_DIALOG), 1);
+}
+
 TEST_F(GameLayerTest, FallOpensTheFailedDialogAfterOneAndAHalfSeconds) {
     useFlatLevel(4);
     GameSettingsSingleton::getInstance()->setAvailableCoins(70);
@@ -316,6 +348,7 @@ TEST_F(GameLayerTest, ExitAdvancesTheLevelOnlyAfterAWinAndRestartReplaysIt) {
         ASSERT_NE(screen, nullptr) << c.name;
         if (c.win) {
             post(InGameLayer::kFinishLineTouched);
+            frame();  // the dialog comes a frame after the results
         } else {
             post(GameLayer::kHeroFailed);
             for (int i = 0; i < 100; ++i) frame();
@@ -418,6 +451,7 @@ TEST_F(GameLayerTest, EnterBackgroundPausesARunningRaceButNotAFinishedOne) {
     screen = runningScreen();
     ASSERT_NE(screen, nullptr);
     post(InGameLayer::kFinishLineTouched);
+    frame();
     ASSERT_NE(screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG), nullptr);
     post(GameLayer::kEnterBackground);
     EXPECT_EQ(screen->getPauseLayer(), nullptr);

@@ -35,8 +35,9 @@ protected:
     void flatLevel(int coins = 10) { useFlatLevel(coins).generated = false; }
     GameLayer* raceToTheEnd(Autopilot& pilot) {
         GameLayer* screen = startScreen();
-        EXPECT_TRUE(runUntil([&] { return screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG) != nullptr; }, 6000,
-                             &pilot));
+        EXPECT_TRUE(runUntil([&] { return screen->getRaceState() == GameLayer::kFinished ||
+                                          screen->getRaceState() == GameLayer::kFailed; },
+                             6000, &pilot));
         return screen;
     }
     std::unique_ptr<Autopilot> pilot() {
@@ -74,7 +75,7 @@ TEST_F(GhostRaceTest, TheGhostRidesAtItsRecordedPosesAndTouchesNothing) {
     int compared = 0;
     runUntil(
         [&] {
-            if (screen->getChildByTag(GameLayer::TAG_GAMEOVER_DIALOG)) return true;
+            if (screen->getRaceState() == GameLayer::kFinished) return true;
             const uint32_t f = runs->recorder().frames();
             if (f > 0 && f % PoseTrack::kFramesPerSample == 0) {
                 // Sampled this frame, before the step: the bike's pictures are where they were drawn last.
