@@ -13,15 +13,6 @@ namespace {
 
 const b2Vec2 kZero(0.0f, 0.0f);
 
-// The shape a fixture asks for, checked; `shape` points at one of the members.
-struct ShapeParts {
-    b2CircleShape circle;
-    b2PolygonShape polygon;
-    b2EdgeShape edge;
-    b2ChainShape chain;
-    const b2Shape* shape = nullptr;
-};
-
 // Where a file gives no ghost vertex, continue the end edge straight on.
 b2Vec2 extrapolate(const b2Vec2& end, const b2Vec2& inner) {
     return end + (end - inner);
@@ -51,7 +42,9 @@ bool takeVertices(RubeMemberReader& r, std::size_t count, int& left) {
     return true;
 }
 
-void readShape(RubeMemberReader& r, ShapeParts& parts, int& verticesLeft) {
+// The shape a fixture asks for, checked, made in `parts`; r.ok() says whether it was.
+void readShape(RubeMemberReader& r, RubeScenePlan::Fixture& parts, int& verticesLeft) {
+    using Kind = RubeScenePlan::ShapeKind;
     const float bound = RubeLimits::kMaxCoord;
     if (r.has("circle")) {
         const Json::Value& c = r.value("circle");
@@ -63,7 +56,7 @@ void readShape(RubeMemberReader& r, ShapeParts& parts, int& verticesLeft) {
         if (!(radius > 0.0f)) return r.fail("circle radius is not positive");
         parts.circle.m_radius = radius;
         parts.circle.m_p = center;
-        parts.shape = &parts.circle;
+        parts.kind = Kind::Circle;
         return;
     }
     if (r.has("polygon")) {
@@ -79,14 +72,14 @@ void readShape(RubeMemberReader& r, ShapeParts& parts, int& verticesLeft) {
             std::string why = RubeShapeCheck::edge(pts[0], pts[1]);
             if (!why.empty()) return r.fail(why);
             parts.edge.SetTwoSided(pts[0], pts[1]);
-            parts.shape = &parts.edge;
+            parts.kind = Kind::Edge;
             return;
         }
         std::string why = RubeShapeCheck::polygon(pts);
         if (!why.empty()) return r.fail(why);
         parts.polygon.Set(pts.data(), static_cast<int32>(pts.size()));
         startHullAt(parts.polygon, pts[0]);
-        parts.shape = &parts.polygon;
+        parts.kind = Kind::Polygon;
         return;
     }
     if (r.has("edge")) {
@@ -108,7 +101,7 @@ void readShape(RubeMemberReader& r, ShapeParts& parts, int& verticesLeft) {
             parts.edge.SetOneSided(v0, v1, v2, v3);
         else
             parts.edge.SetTwoSided(v1, v2);
-        parts.shape = &parts.edge;
+        parts.kind = Kind::Edge;
         return;
     }
     const bool loop = !r.has("chain") && r.has("loop");
@@ -128,16 +121,18 @@ void readShape(RubeMemberReader& r, ShapeParts& parts, int& verticesLeft) {
         std::string why = RubeShapeCheck::chain(pts, loop);
         if (!why.empty()) return r.fail(why);
         const int32 n = static_cast<int32>(pts.size());
+        auto chain = std::make_shared<b2ChainShape>();
         if (loop) {
-            parts.chain.CreateLoop(pts.data(), n);
+            chain->CreateLoop(pts.data(), n);
         } else {
             if (!hasPrev || !cr.has("prevVertex")) prev = extrapolate(pts[0], pts[1]);
             if (!hasNext || !cr.has("nextVertex")) next = extrapolate(pts[n - 1], pts[n - 2]);
             if (!RubeNumbers::isFinite(prev) || !RubeNumbers::isFinite(next))
                 return r.fail("chain ghost vertex is not finite");
-            parts.chain.CreateChain(pts.data(), n, prev, next);
+            chain->CreateChain(pts.data(), n, prev, next);
         }
-        parts.shape = &parts.chain;
+        parts.chain = std::move(chain);
+        parts.kind = Kind::Chain;
         return;
     }
     r.fail("has no shape");
@@ -145,50 +140,48 @@ void readShape(RubeMemberReader& r, ShapeParts& parts, int& verticesLeft) {
 
 }  // namespace
 
-bool RubeBodyReader::readFixture(const std::string& label, const Json::Value& value, b2Body* body,
+bool RubeBodyReader::readFixture(const std::string& label, const Json::Value& value,
+                                 const RubeScenePlan::Body& body, int bodyKey,
                                  std::vector<std::string>& skipped, RubeSceneBudget& budget,
-                                 Fixture& out) {
+                                 RubeScenePlan::Fixture& out) {
     if (!value.isObject()) {
         skipped.push_back(label + ": not an object");
         return false;
     }
     RubeMemberReader r(value);
     out.name = r.getString("name");
-    b2FixtureDef def;
+    b2FixtureDef& def = out.def;
     def.friction = r.getFloat("friction", 0.0f, 0.0f, RubeLimits::kMaxFactor);
     def.restitution = r.getFloat("restitution", 0.0f, 0.0f, RubeLimits::kMaxFactor);
     def.restitutionThreshold =
         r.getFloat("restitutionThreshold", def.restitutionThreshold, 0.0f, RubeLimits::kMaxSpeed);
-    const float density = r.getFloat("density", 0.0f, 0.0f, RubeLimits::kMaxFactor);
+    out.density = r.getFloat("density", 0.0f, 0.0f, RubeLimits::kMaxFactor);
     def.isSensor = r.getBool("sensor", false);
     def.filter.categoryBits = static_cast<uint16>(r.getInt("filter-categoryBits", 1, 0, 0xFFFF));
     def.filter.maskBits = static_cast<uint16>(r.getInt("filter-maskBits", 0xFFFF, 0, 0xFFFF));
     def.filter.groupIndex = static_cast<int16>(r.getInt("filter-groupIndex", 0, -32768, 32767));
-    ShapeParts parts;
-    if (r.ok()) readShape(r, parts, budget.vertices);
+    if (r.ok()) readShape(r, out, budget.vertices);
     if (!r.ok()) {
         skipped.push_back(label + ": " + r.problem());
         return false;
     }
     std::string why;
-    if (!budget.overlaps.admit(*parts.shape, *body, def.filter, why)) {
+    if (!budget.overlaps.admit(out.shape(), body.transform(), bodyKey, body.def.type, def.filter, why)) {
         skipped.push_back(label + ": " + why);
         return false;
     }
-    // Density goes in afterwards: CreateFixture would otherwise recompute the
-    // body's mass at once, before the whole body has been checked.
-    def.shape = parts.shape;
+    // Density goes in after the fixture is made: CreateFixture would
+    // otherwise recompute the body's mass at once, before the whole body has
+    // been checked.
     def.density = 0.0f;
-    out.fixture = body->CreateFixture(&def);
-    out.fixture->SetDensity(density);
     out.properties.readJson(r.value("customProperties"), label, skipped);
     return true;
 }
 
-bool RubeBodyReader::read(int index, const Json::Value& value, b2World* world,
-                          std::vector<std::string>& skipped, RubeSceneBudget& budget,
-                          Result& out) {
-    out = Result();
+bool RubeBodyReader::read(int index, const Json::Value& value, std::vector<std::string>& skipped,
+                          RubeSceneBudget& budget, RubeScenePlan::Body& out) {
+    out = RubeScenePlan::Body();
+    const int bodyKey = budget.bodiesRead++;
     const std::string label = RubeLabel::item("body", index, value);
     if (!value.isObject()) {
         skipped.push_back(label + ": not an object");
@@ -196,7 +189,7 @@ bool RubeBodyReader::read(int index, const Json::Value& value, b2World* world,
     }
     RubeMemberReader r(value);
     out.name = r.getString("name");
-    b2BodyDef def;
+    b2BodyDef& def = out.def;
     def.type = static_cast<b2BodyType>(r.getInt("type", 0, 0, 2));
     def.position = r.getVec("position", kZero, RubeLimits::kMaxCoord);
     def.angle = r.getFloat("angle", 0.0f, -RubeLimits::kMaxAngle, RubeLimits::kMaxAngle);
@@ -212,15 +205,15 @@ bool RubeBodyReader::read(int index, const Json::Value& value, b2World* world,
     def.awake = r.getBool("awake", false);
     def.fixedRotation = r.getBool("fixedRotation", false);
     def.enabled = r.getBool("active", true);
-    b2MassData massData;
+    b2MassData& massData = out.massData;
     massData.mass = r.getFloat("massData-mass", 0.0f, 0.0f, RubeLimits::kMaxMass);
     massData.center = r.getVec("massData-center", kZero, RubeLimits::kMaxCoord);
     massData.I = r.getFloat("massData-I", 0.0f, 0.0f, RubeLimits::kMaxInertia);
     const Json::Value& fixtures = r.value("fixture");
     if (!fixtures.isNull() && !fixtures.isArray()) r.fail("fixture is not an array");
     // An explicit mass of 0 means "from the fixtures", as the editor writes it.
-    const bool massOverride = massData.mass > 0.0f;
-    if (r.ok() && massOverride && def.type == b2_dynamicBody) {
+    out.massOverride = massData.mass > 0.0f && def.type == b2_dynamicBody;
+    if (r.ok() && out.massOverride) {
         std::string why = RubeShapeCheck::checkMassOverride(massData, def.fixedRotation);
         if (!why.empty()) r.fail(why);
     }
@@ -229,7 +222,6 @@ bool RubeBodyReader::read(int index, const Json::Value& value, b2World* world,
         return false;
     }
 
-    b2Body* body = world->CreateBody(&def);
     if (fixtures.isArray()) {
         for (Json::ArrayIndex j = 0; j < fixtures.size(); ++j) {
             if (fixtures[j].isNull()) break;
@@ -241,29 +233,23 @@ bool RubeBodyReader::read(int index, const Json::Value& value, b2World* world,
                                   std::to_string(RubeLimits::kMaxFixtures) + " per scene)");
                 break;
             }
-            Fixture f;
+            RubeScenePlan::Fixture f;
             const std::string flabel =
                 label + " " + RubeLabel::item("fixture", static_cast<int>(j), fixtures[j]);
-            if (readFixture(flabel, fixtures[j], body, skipped, budget, f)) {
+            if (readFixture(flabel, fixtures[j], out, bodyKey, skipped, budget, f)) {
                 --budget.fixtures;
                 out.fixtures.push_back(std::move(f));
             }
         }
     }
-    if (def.type == b2_dynamicBody) {
-        std::string why = massOverride ? std::string() : RubeShapeCheck::checkFixtureMass(*body);
+    if (def.type == b2_dynamicBody && !out.massOverride) {
+        std::string why = RubeShapeCheck::checkFixtureMass(out.fixtureMass(), def.fixedRotation);
         if (!why.empty()) {
-            world->DestroyBody(body);
             out.fixtures.clear();
             skipped.push_back(label + ": " + why);
             return false;
         }
     }
-    if (massOverride && def.type == b2_dynamicBody)
-        body->SetMassData(&massData);
-    else
-        body->ResetMassData();
-    out.body = body;
     out.properties.readJson(r.value("customProperties"), label, skipped);
     return true;
 }

@@ -21,15 +21,15 @@ void readTint(RubeMemberReader& r, int tint[4]) {
 
 }  // namespace
 
-std::unique_ptr<b2dJsonImage> RubeImageReader::read(int index, const Json::Value& value,
-                                                    const std::vector<b2Body*>& bodies,
-                                                    std::vector<std::string>& skipped) {
+bool RubeImageReader::read(int index, const Json::Value& value, const std::vector<int>& bodyPlaces,
+                           std::vector<std::string>& skipped, RubeScenePlan::Image& out) {
     const std::string label = RubeLabel::item("image", index, value);
     if (!value.isObject()) {
         skipped.push_back(label + ": not an object");
-        return nullptr;
+        return false;
     }
-    auto image = std::make_unique<b2dJsonImage>();
+    out = RubeScenePlan::Image();
+    b2dJsonImage* image = &out.image;
     RubeMemberReader r(value);
     image->name = r.getString("name");
     image->path = r.getString("path");
@@ -50,22 +50,22 @@ std::unique_ptr<b2dJsonImage> RubeImageReader::read(int index, const Json::Value
     const bool hasCorners = r.getVecList("corners", corners, RubeLimits::kMaxCoord);
     if (r.ok() && hasCorners && corners.size() != 4) r.fail("corners does not hold 4 points");
     if (r.ok() && bodyIndex != -1) {
-        if (bodyIndex < 0 || static_cast<size_t>(bodyIndex) >= bodies.size())
+        if (bodyIndex < 0 || static_cast<size_t>(bodyIndex) >= bodyPlaces.size())
             r.fail("body index " + std::to_string(bodyIndex) + " is out of range (" +
-                   std::to_string(bodies.size()) + " bodies)");
-        else if (!bodies[static_cast<size_t>(bodyIndex)])
+                   std::to_string(bodyPlaces.size()) + " bodies)");
+        else if (bodyPlaces[static_cast<size_t>(bodyIndex)] < 0)
             r.fail("its body (body " + std::to_string(bodyIndex) + ") was skipped");
         else
-            image->body = bodies[static_cast<size_t>(bodyIndex)];
+            out.body = bodyPlaces[static_cast<size_t>(bodyIndex)];
     }
     if (!r.ok()) {
         skipped.push_back(label + ": " + r.problem());
-        return nullptr;
+        return false;
     }
     if (hasCorners)
         for (int i = 0; i < 4; ++i) image->corners[i] = corners[static_cast<size_t>(i)];
     else
         image->updateCorners();
     image->customProperties.readJson(r.value("customProperties"), label, skipped);
-    return image;
+    return true;
 }

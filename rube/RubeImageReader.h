@@ -1,17 +1,18 @@
 #pragma once
-#include "rube/b2dJsonImage.h"
+#include "rube/RubeScenePlan.h"
 
 #include <json/json.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-// Reads one image record of a scene file. An image on a skipped or unknown
-// body, or with bad numbers, is skipped and described in `skipped`.
+// Reads one image record of a scene file into a plan. An image on a skipped
+// or unknown body, or with bad numbers, is skipped and described in
+// `skipped`.
 class RubeImageReader {
 public:
-    static std::unique_ptr<b2dJsonImage> read(int index, const Json::Value& value,
-                                              const std::vector<b2Body*>& bodies,
-                                              std::vector<std::string>& skipped);
+    // `bodyPlaces` maps the file's body indices to places in the plan's
+    // bodies (-1 where the body was left out). False when it is skipped.
+    static bool read(int index, const Json::Value& value, const std::vector<int>& bodyPlaces,
+                     std::vector<std::string>& skipped, RubeScenePlan::Image& out);
 };

@@ -54,4 +54,6 @@ struct RubeSceneBudget {
     int joints = RubeLimits::kMaxJoints;
     int images = RubeLimits::kMaxImages;
     RubeOverlapBudget overlaps;
+    // Tells the bodies apart in `overlaps`: one number per body read.
+    int bodiesRead = 0;
 };

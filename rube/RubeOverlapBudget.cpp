@@ -3,20 +3,20 @@
 bool RubeOverlapBudget::wouldTouch(const Placed& a, const Placed& b) {
     // As Box2D decides whether two fixtures get a contact.
     if (a.body == b.body) return false;
-    if (a.body->GetType() != b2_dynamicBody && b.body->GetType() != b2_dynamicBody) return false;
+    if (a.type != b2_dynamicBody && b.type != b2_dynamicBody) return false;
     if (a.filter.groupIndex == b.filter.groupIndex && a.filter.groupIndex != 0) return a.filter.groupIndex > 0;
     return (a.filter.maskBits & b.filter.categoryBits) != 0 && (a.filter.categoryBits & b.filter.maskBits) != 0;
 }
 
-bool RubeOverlapBudget::admit(const b2Shape& shape, const b2Body& body, const b2Filter& filter,
-                              std::string& why) {
+bool RubeOverlapBudget::admit(const b2Shape& shape, const b2Transform& xf, int bodyKey,
+                              b2BodyType bodyType, const b2Filter& filter, std::string& why) {
     // The broad phase works on boxes grown by a margin; count as it does.
     const b2Vec2 margin(b2_aabbExtension, b2_aabbExtension);
     m_incoming.clear();
     const int32 children = shape.GetChildCount();
     for (int32 c = 0; c < children; ++c) {
-        Placed p{b2AABB(), &body, filter};
-        shape.ComputeAABB(&p.box, body.GetTransform(), c);
+        Placed p{b2AABB(), bodyKey, bodyType, filter};
+        shape.ComputeAABB(&p.box, xf, c);
         p.box.lowerBound -= margin;
         p.box.upperBound += margin;
         m_incoming.push_back(p);

@@ -16,14 +16,18 @@ public:
     // Pairs of overlapping boxes of any kind (a chain's pieces each have one).
     static constexpr int kMaxOverlappingBoxes = 65536;
 
-    // True, and the shape's boxes counted, when `shape` on `body` keeps
-    // within both limits; otherwise false with the reason in `why`.
-    bool admit(const b2Shape& shape, const b2Body& body, const b2Filter& filter, std::string& why);
+    // True, and the shape's boxes counted, when `shape`, on the body placed at
+    // `xf` (told apart from others by `bodyKey`), keeps within both limits;
+    // otherwise false with the reason in `why`. No world is needed: shapes
+    // are counted before their bodies exist.
+    bool admit(const b2Shape& shape, const b2Transform& xf, int bodyKey, b2BodyType bodyType,
+               const b2Filter& filter, std::string& why);
 
 private:
     struct Placed {
         b2AABB box;
-        const b2Body* body;
+        int body;
+        b2BodyType type;
         b2Filter filter;
     };
     static bool wouldTouch(const Placed& a, const Placed& b);

@@ -149,11 +149,10 @@ b2MassData RubeShapeCheck::fixtureMass(const b2Body& body) {
     return out;
 }
 
-std::string RubeShapeCheck::checkFixtureMass(const b2Body& body) {
-    b2MassData md = fixtureMass(body);
+std::string RubeShapeCheck::checkFixtureMass(const b2MassData& md, bool fixedRotation) {
     if (!std::isfinite(md.mass) || !std::isfinite(md.I) || !finite(md.center))
         return "mass is not finite";
-    if (md.I > 0.0f && !body.IsFixedRotation()) return checkCentralInertia(md.I, md.mass, md.center);
+    if (md.I > 0.0f && !fixedRotation) return checkCentralInertia(md.I, md.mass, md.center);
     return std::string();
 }
 

@@ -21,8 +21,9 @@ public:
     // What b2Body::ResetMassData would compute from the fixtures of a dynamic
     // body: mass (kg), centre (local), inertia about the body origin (kg m^2).
     static b2MassData fixtureMass(const b2Body& body);
-    // Why ResetMassData would assert on this dynamic body.
-    static std::string checkFixtureMass(const b2Body& body);
+    // Why ResetMassData would assert on a dynamic body whose fixtures sum to
+    // `md` (mass, centre, inertia about the origin, summed as it sums them).
+    static std::string checkFixtureMass(const b2MassData& md, bool fixedRotation);
     // Why SetMassData(md) would assert.
     static std::string checkMassOverride(const b2MassData& md, bool fixedRotation);
 

@@ -1,8 +1,5 @@
 #include "rube/b2dJson.h"
 
-#include "rube/RubeBodyReader.h"
-#include "rube/RubeImageReader.h"
-#include "rube/RubeJointReader.h"
 #include "rube/RubeLimits.h"
 #include "rube/RubeMemberReader.h"
 #include "rube/RubeNumbers.h"
@@ -125,87 +122,97 @@ bool b2dJson::parseScene(const std::string& text, Json::Value& root, std::string
 
 b2World* b2dJson::readFromValue(const Json::Value& root, std::string& errorMsg,
                                 b2World* existingWorld, const JointDefCallback& jointDefCallback) {
+    RubeScenePlan plan;
+    plan.read(root);
+    return readFromPlan(plan, errorMsg, existingWorld, jointDefCallback);
+}
+
+b2World* b2dJson::readFromPlan(const RubeScenePlan& plan, std::string& errorMsg,
+                               b2World* existingWorld, const JointDefCallback& jointDefCallback) {
     errorMsg.clear();
-    if (!root.isObject()) {
-        errorMsg = "scene root is not an object";
+    if (!plan.error().empty()) {
+        errorMsg = plan.error();
         return nullptr;
     }
     if (existingWorld && existingWorld->IsLocked()) {
         errorMsg = "world is in the middle of a step";
         return nullptr;
     }
-    return readWorld(root, existingWorld, jointDefCallback);
-}
-
-const Json::Value& b2dJson::listMember(const Json::Value& root, const char* key) {
-    const Json::Value& v = RubeNumbers::member(root, key);
-    if (!v.isNull() && !v.isArray()) {
-        m_skipped.push_back(std::string("world: ") + key + " is not an array");
-        return RubeNumbers::none();
-    }
-    return v;
-}
-
-b2World* b2dJson::readWorld(const Json::Value& root, b2World* existingWorld,
-                            const JointDefCallback& callback) {
-    m_budget = RubeSceneBudget();
     m_skippedAtLoad = m_skipped.size();
     m_skippedUnkept = 0;
     std::unique_ptr<b2World> created;
     b2World* world = existingWorld;
     if (!world) {
-        RubeMemberReader r(root);
-        const b2Vec2 gravity = r.getVec("gravity", b2Vec2(0.0f, -10.0f), RubeLimits::kMaxCoord);
-        const bool allowSleep = r.getBool("allowSleep", true);
-        const bool autoClear = r.getBool("autoClearForces", true);
-        const bool warmStarting = r.getBool("warmStarting", true);
-        const bool continuous = r.getBool("continuousPhysics", true);
-        const bool subStepping = r.getBool("subStepping", false);
-        m_velocityIterations = r.getInt("velocityIterations", 8, 1, 1000);
-        m_positionIterations = r.getInt("positionIterations", 3, 1, 1000);
-        m_stepsPerSecond = r.getFloat("stepsPerSecond", 60.0f, 1.0f, 10000.0f);
-        // A bad setting falls back to its default: a world is always made.
-        if (!r.ok()) m_skipped.push_back("world setting: " + r.problem() + " (default used)");
-        created = std::make_unique<b2World>(gravity);
+        const RubeScenePlan::WorldSettings& w = plan.worldSettings();
+        if (!w.problem.empty()) m_skipped.push_back(w.problem);
+        m_velocityIterations = w.velocityIterations;
+        m_positionIterations = w.positionIterations;
+        m_stepsPerSecond = w.stepsPerSecond;
+        created = std::make_unique<b2World>(w.gravity);
         world = created.get();
-        world->SetAllowSleeping(allowSleep);
-        world->SetAutoClearForces(autoClear);
-        world->SetWarmStarting(warmStarting);
-        world->SetContinuousPhysics(continuous);
-        world->SetSubStepping(subStepping);
+        world->SetAllowSleeping(w.allowSleep);
+        world->SetAutoClearForces(w.autoClearForces);
+        world->SetWarmStarting(w.warmStarting);
+        world->SetContinuousPhysics(w.continuousPhysics);
+        world->SetSubStepping(w.subStepping);
     }
-
-    // Arrays run from 0 to the first null entry.
-    std::vector<b2Body*> bodies;
-    const Json::Value& bodyList = listMember(root, "body");
-    for (Json::ArrayIndex i = 0; i < bodyList.size() && !bodyList[i].isNull(); ++i) {
-        if (m_budget.bodies-- <= 0) {
-            m_skipped.push_back("bodies from " + std::to_string(i) + " on: over the limit of " +
-                                std::to_string(RubeLimits::kMaxBodies) + " per scene");
-            break;
-        }
-        bodies.push_back(readBody(static_cast<int>(i), bodyList[i], world));
-        trimSkipped();
-    }
-
-    readJoints(listMember(root, "joint"), world, bodies, callback);
-
-    const Json::Value& imageList = listMember(root, "image");
-    for (Json::ArrayIndex i = 0; i < imageList.size() && !imageList[i].isNull(); ++i) {
-        if (m_budget.images-- <= 0) {
-            m_skipped.push_back("images from " + std::to_string(i) + " on: over the limit of " +
-                                std::to_string(RubeLimits::kMaxImages) + " per scene");
-            break;
-        }
-        auto image = RubeImageReader::read(static_cast<int>(i), imageList[i], bodies, m_skipped);
-        if (image) m_images.push_back(std::move(image));
-        trimSkipped();
-    }
-
-    m_properties[world].readJson(RubeNumbers::member(root, "customProperties"), "world",
-                                 m_skipped);
+    openSkipped(plan);
+    std::vector<b2Body*> made;
+    createPlanned(plan, world, made, jointDefCallback);
+    m_properties[world].addMissing(plan.worldProperties());
     closeSkipped();
     return created ? created.release() : world;
+}
+
+void b2dJson::openSkipped(const RubeScenePlan& plan) {
+    m_skipped.insert(m_skipped.end(), plan.skipped().begin(), plan.skipped().end());
+    m_skippedUnkept += plan.unkeptSkipped();
+    trimSkipped();
+}
+
+void b2dJson::createPlanned(const RubeScenePlan& plan, b2World* world, std::vector<b2Body*>& made,
+                            const JointDefCallback& callback) {
+    made.reserve(plan.bodies().size());
+    for (const RubeScenePlan::Body& body : plan.bodies()) made.push_back(createBody(body, world));
+
+    std::vector<b2Joint*> joints(plan.joints().size(), nullptr);
+    for (std::size_t i = 0; i < plan.joints().size(); ++i) {
+        const RubeScenePlan::Joint& planned = plan.joints()[i];
+        std::string why;
+        b2Joint* joint = plan.createJoint(i, *world, made, joints, callback, why);
+        if (!joint) {
+            m_skipped.push_back(planned.label + ": " + why);
+            trimSkipped();
+            continue;
+        }
+        joints[i] = joint;
+        m_joints.push_back(joint);
+        if (!planned.name.empty()) m_jointNames[joint] = planned.name;
+        if (!planned.properties.empty()) m_properties[joint] = planned.properties;
+        m_jointRecords[joint] = planned.record;
+    }
+
+    m_images.reserve(m_images.size() + plan.images().size());
+    for (const RubeScenePlan::Image& planned : plan.images()) {
+        auto image = std::make_unique<b2dJsonImage>(planned.image);
+        if (planned.body >= 0) image->body = made[static_cast<std::size_t>(planned.body)];
+        m_images.push_back(std::move(image));
+    }
+}
+
+b2Body* b2dJson::createBody(const RubeScenePlan::Body& planned, b2World* world) {
+    const std::size_t firstFixture = m_fixtures.size();
+    b2Body* body = RubeScenePlan::createBody(planned, *world, m_fixtures);
+    m_bodies.push_back(body);
+    if (!planned.name.empty()) m_bodyNames[body] = planned.name;
+    if (!planned.properties.empty()) m_properties[body] = planned.properties;
+    for (std::size_t k = 0; k < planned.fixtures.size(); ++k) {
+        const RubeScenePlan::Fixture& f = planned.fixtures[k];
+        b2Fixture* fixture = m_fixtures[firstFixture + k];
+        if (!f.name.empty()) m_fixtureNames[fixture] = f.name;
+        if (!f.properties.empty()) m_properties[fixture] = f.properties;
+    }
+    return body;
 }
 
 void b2dJson::trimSkipped() {
@@ -235,59 +242,18 @@ std::vector<std::string> b2dJson::getSkippedSummary() const {
     return lines;
 }
 
-b2Body* b2dJson::readBody(int index, const Json::Value& value, b2World* world) {
-    RubeBodyReader::Result result;
-    if (!RubeBodyReader::read(index, value, world, m_skipped, m_budget, result)) return nullptr;
-    b2Body* body = result.body;
-    m_bodies.push_back(body);
-    if (!result.name.empty()) m_bodyNames[body] = result.name;
-    if (!result.properties.empty()) m_properties[body] = std::move(result.properties);
-    for (RubeBodyReader::Fixture& f : result.fixtures) {
-        m_fixtures.push_back(f.fixture);
-        if (!f.name.empty()) m_fixtureNames[f.fixture] = f.name;
-        if (!f.properties.empty()) m_properties[f.fixture] = std::move(f.properties);
-    }
-    return body;
-}
-
-void b2dJson::readJoints(const Json::Value& list, b2World* world,
-                         const std::vector<b2Body*>& bodies, const JointDefCallback& callback) {
-    size_t count = 0;
-    while (count < list.size() && !list[static_cast<Json::ArrayIndex>(count)].isNull()) ++count;
-    // Gears hold two other joints, so they come after all the rest.
-    if (count > static_cast<size_t>(m_budget.joints)) {
-        m_skipped.push_back("joints from " + std::to_string(m_budget.joints) + " on: over the limit of " +
-                            std::to_string(RubeLimits::kMaxJoints) + " per scene");
-        count = static_cast<size_t>(m_budget.joints);
-    }
-    m_budget.joints -= static_cast<int>(count);
-    std::vector<b2Joint*> byIndex(count, nullptr);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < count; ++i) {
-            trimSkipped();
-            const Json::Value& value = list[static_cast<Json::ArrayIndex>(i)];
-            if (RubeJointReader::isGear(value) != (pass == 1)) continue;
-            RubeJointReader::Result result;
-            if (!RubeJointReader::read(static_cast<int>(i), value, world, bodies, byIndex, callback,
-                                       m_skipped, result))
-                continue;
-            b2Joint* joint = result.joint;
-            byIndex[i] = joint;
-            m_joints.push_back(joint);
-            if (!result.name.empty()) m_jointNames[joint] = result.name;
-            if (!result.properties.empty()) m_properties[joint] = std::move(result.properties);
-            m_jointRecords[joint] = result.record;
-        }
-    }
-}
-
 b2Body* b2dJson::j2b2Body(b2World* world, const Json::Value& bodyValue) {
     if (!world || world->IsLocked()) {
         m_skipped.push_back("body: no world to build it in, or the world is stepping");
         return nullptr;
     }
-    m_budget = RubeSceneBudget();
-    return readBody(-1, bodyValue, world);
+    RubeScenePlan plan;
+    plan.readBody(bodyValue);
+    // Its lines join those since the last load closed, as a body built alone did.
+    m_skipped.insert(m_skipped.end(), plan.skipped().begin(), plan.skipped().end());
+    m_skippedTotal += plan.unkeptSkipped();
+    if (plan.bodies().empty()) return nullptr;
+    return createBody(plan.bodies().front(), world);
 }
 
 float b2dJson::jsonToFloat(const char* name, const Json::Value& value, int index,

@@ -1,5 +1,6 @@
 #pragma once
 #include "rube/RubeLimits.h"
+#include "rube/RubeScenePlan.h"
 #include "rube/b2dJsonColor4.h"
 #include "rube/b2dJsonCustomProperties.h"
 #include "rube/b2dJsonImage.h"
@@ -48,6 +49,12 @@ public:
     b2World* readFromValue(const Json::Value& root, std::string& errorMsg,
                            b2World* existingWorld = nullptr,
                            const JointDefCallback& jointDefCallback = nullptr);
+    // The same from a scene already read into a plan: only Box2D's calls
+    // are left, so this is what a caller does at the moment the bodies must
+    // appear. The plan is not changed and can be made again elsewhere.
+    b2World* readFromPlan(const RubeScenePlan& plan, std::string& errorMsg,
+                          b2World* existingWorld = nullptr,
+                          const JointDefCallback& jointDefCallback = nullptr);
     // Parses scene text with the reader's limits; false with errorMsg filled.
     static bool parseScene(const std::string& text, Json::Value& root, std::string& errorMsg);
     // Builds one body (as b2j(body) writes it) in the world; null when skipped.
@@ -225,15 +232,16 @@ public:
     }
 
 private:
-    b2World* readWorld(const Json::Value& root, b2World* existingWorld,
+    // Makes a plan's bodies (into `made`, one per planned body), joints and
+    // images in the world and takes note of them.
+    void createPlanned(const RubeScenePlan& plan, b2World* world, std::vector<b2Body*>& made,
                        const JointDefCallback& callback);
-    b2Body* readBody(int index, const Json::Value& value, b2World* world);
+    b2Body* createBody(const RubeScenePlan::Body& body, b2World* world);
+    // Starts a load's skipped lines with those of its plan.
+    void openSkipped(const RubeScenePlan& plan);
     // Keeps the first few hundred skipped lines of this load and counts the rest.
     void trimSkipped();
     void closeSkipped();
-    void readJoints(const Json::Value& list, b2World* world, const std::vector<b2Body*>& bodies,
-                    const JointDefCallback& callback);
-    const Json::Value& listMember(const Json::Value& root, const char* key);
     const b2dJsonCustomProperties* findProperties(const void* item) const;
 
     bool m_humanReadable;
@@ -257,5 +265,4 @@ private:
     long long m_skippedUnkept = 0;
     // Over every load of this object, kept or not.
     long long m_skippedTotal = 0;
-    RubeSceneBudget m_budget;
 };

@@ -65,6 +65,19 @@ void b2dJsonCustomProperties::clear() {
     m_colors.clear();
 }
 
+void b2dJsonCustomProperties::addMissing(const b2dJsonCustomProperties& other) {
+    if (empty()) {
+        *this = other;
+        return;
+    }
+    m_ints.insert(other.m_ints.begin(), other.m_ints.end());
+    m_floats.insert(other.m_floats.begin(), other.m_floats.end());
+    m_strings.insert(other.m_strings.begin(), other.m_strings.end());
+    m_bools.insert(other.m_bools.begin(), other.m_bools.end());
+    m_vec2s.insert(other.m_vec2s.begin(), other.m_vec2s.end());
+    m_colors.insert(other.m_colors.begin(), other.m_colors.end());
+}
+
 void b2dJsonCustomProperties::readJson(const Json::Value& list, const std::string& label,
                                        std::vector<std::string>& skipped) {
     if (list.isNull()) return;

@@ -36,6 +36,9 @@ public:
 
     bool empty() const;
     void clear();
+    // Takes every property of `other` this one does not have yet (the first
+    // one counts, as when a file names one twice).
+    void addMissing(const b2dJsonCustomProperties& other);
 
     // Reads a "customProperties" array. A bad entry is left out and described,
     // prefixed with `label`, in `skipped`; the others are kept.
