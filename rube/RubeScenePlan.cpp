@@ -63,15 +63,13 @@ b2MassData RubeScenePlan::Body::fixtureMass() const {
 
 float RubeScenePlan::Body::mass() const {
     if (def.type != b2_dynamicBody) return 0.0f;
-    const float m = massOverride ? massData.mass : fixtureMass().mass;
-    // Box2D gives every dynamic body a mass.
-    return m > 0.0f ? m : 1.0f;
+    // An override is always positive; fixtures may sum to none.
+    return massOverride ? massData.mass : fixtureMass().mass;
 }
 
 float RubeScenePlan::Body::inertia() const {
     if (def.type != b2_dynamicBody) return 0.0f;
-    b2MassData md = massOverride ? massData : fixtureMass();
-    if (!(md.mass > 0.0f)) md.mass = 1.0f;
+    const b2MassData md = massOverride ? massData : fixtureMass();
     // What b2Body::GetInertia gives: about the origin again.
     return centralInertia(md, def.fixedRotation) + md.mass * b2Dot(md.center, md.center);
 }

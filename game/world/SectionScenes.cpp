@@ -62,6 +62,33 @@ const std::string& SectionScenes::error(std::size_t index) const {
     return index < _entries.size() && _entries[index] ? _entries[index]->error : noText();
 }
 
+const RubeScenePlan& SectionScenes::plan(std::size_t index) {
+    static const RubeScenePlan kNone = [] {
+        RubeScenePlan none;
+        none.read(Json::Value());
+        return none;
+    }();
+    if (index >= _entries.size()) return kNone;
+    if (!_entries[index]) _entries[index] = std::make_shared<Entry>();
+    Entry& e = *_entries[index];
+    if (!e.planned) {
+        e.planned = true;
+        e.plan.read(scene(index));
+    }
+    return e.plan;
+}
+
+void SectionScenes::releaseTrees() {
+    for (const std::shared_ptr<Entry>& entry : _entries) {
+        if (!entry || !entry->read || entry->root.isNull()) continue;
+        // Freed a little at a time like a forgotten scene; the plan stays.
+        auto tree = std::make_shared<Entry>();
+        tree->root.swap(entry->root);
+        _forgotten.push_back(std::move(tree));
+        entry->read = false;
+    }
+}
+
 void SectionScenes::forget(std::size_t index) {
     if (index >= _entries.size() || !_entries[index]) return;
     _forgotten.push_back(std::move(_entries[index]));
@@ -72,19 +99,22 @@ bool SectionScenes::releaseForgotten(std::size_t elements) {
     while (elements > 0 && !_forgotten.empty()) {
         std::shared_ptr<Entry>& entry = _forgotten.back();
         // Still read by another section of the same file: only let go of it.
-        if (entry.use_count() > 1 || !entry->root.isObject()) {
+        if (entry.use_count() > 1) {
             _forgotten.pop_back();
             continue;
         }
         bool shrank = false;
-        for (Json::Value& member : entry->root) {
-            if (!member.isArray() || member.empty()) continue;
-            const Json::ArrayIndex drop = std::min<Json::ArrayIndex>(member.size(), Json::ArrayIndex(elements));
-            member.resize(member.size() - drop);
-            elements -= drop;
-            shrank = true;
-            break;
+        if (entry->root.isObject()) {
+            for (Json::Value& member : entry->root) {
+                if (!member.isArray() || member.empty()) continue;
+                const Json::ArrayIndex drop = std::min<Json::ArrayIndex>(member.size(), Json::ArrayIndex(elements));
+                member.resize(member.size() - drop);
+                elements -= drop;
+                shrank = true;
+                break;
+            }
         }
+        if (!shrank) shrank = entry->plan.releaseSome(elements);
         if (!shrank) _forgotten.pop_back();  // what is left is small
     }
     return !_forgotten.empty();

@@ -5,10 +5,12 @@
 
 #include <json/json.h>
 
+#include "rube/RubeScenePlan.h"
+
 // The scene files of a level's sections, each read and parsed once (a file
 // used by several sections too): the ground takes every section's chain from
-// them at the start, the world layer builds each section's bodies from the
-// same tree later and then lets it go.
+// them at the start, and each is read into a plan of its bodies then, so the
+// world layer builds a section mid-race from its plan without walking JSON.
 class SectionScenes {
 public:
     explicit SectionScenes(std::vector<std::string> files);
@@ -19,13 +21,21 @@ public:
     // does not parse (logged once, the reason in error()).
     const Json::Value& scene(std::size_t index);
     const std::string& error(std::size_t index) const;
+    // The scene read into a plan, once per file (from its tree, which is read
+    // if it is not there); a plan with an error when the scene is missing or
+    // broken.
+    const RubeScenePlan& plan(std::size_t index);
+    // Lets go of every parsed tree and keeps the plans made so far; the
+    // trees are freed by later releaseForgotten() calls.
+    void releaseTrees();
     // Lets go of a scene nothing needs any more; asking again reads it again.
-    // Its tree is freed by a later releaseForgotten(), not in the frame that
-    // built the section (freeing it costs as much as building from it).
+    // Its tree and plan are freed by a later releaseForgotten(), not in the
+    // frame that built the section (freeing a tree costs as much as building
+    // from it).
     void forget(std::size_t index);
     // Frees part of the forgotten scenes: about `elements` entries of their
-    // lists (bodies, images, joints), so no frame pays for a whole tree;
-    // false once none is left.
+    // lists (bodies, images, joints, of trees and plans), so no frame pays
+    // for a whole one; false once none is left.
     bool releaseForgotten(std::size_t elements);
 
 private:
@@ -33,6 +43,8 @@ private:
         bool read = false;
         Json::Value root;
         std::string error;
+        bool planned = false;
+        RubeScenePlan plan;
     };
     std::vector<std::string> _files;
     // Sections of one file share an entry; null once forgotten.

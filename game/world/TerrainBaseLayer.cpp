@@ -175,12 +175,17 @@ void TerrainBaseLayer::createTerrain(std::string textureFile, std::vector<std::s
     if (drawn) pictures = RacePictures::forSections(*_scenes);
     // Before anything that draws them is made.
     RacePictures::packWorldPictures(pictures);
+    // Every section read into its plan now, while its tree is parsed: a
+    // section built mid-race then only makes its bodies.
+    for (std::size_t i = 0; i < _scenes->size(); ++i) _scenes->plan(i);
     if (sectionsOnDemand) {
         if (!sceneFiles.empty()) processTerrainsObject(sceneFiles[0], 0);
         if (sceneFiles.size() >= 2) finishDistanceFromLastFile(sceneFiles.back());
     } else {
         processTerrainsObjects(sceneFiles);
     }
+    // Nothing reads the trees any more; they go a little each frame.
+    _scenes->releaseTrees();
     afterLoadProcessing(&json);
     RacePictures::prepare(pictures);
 }
@@ -244,10 +249,10 @@ void TerrainBaseLayer::readSection(const std::string& fileName, int index, std::
         loadRUBEFile(fileName, errorMsg, &json, world.get());
         return;
     }
-    const Json::Value& root = _scenes->scene(at);
-    if (root.isNull()) {
+    const RubeScenePlan& plan = _scenes->plan(at);
+    if (!_scenes->error(at).empty()) {
         errorMsg = _scenes->error(at);  // logged where it was read
-    } else if (!json.readFromValue(root, errorMsg, world.get())) {
+    } else if (!json.readFromPlan(plan, errorMsg, world.get())) {
         eng::log("TerrainBaseLayer: %s: %s", fileName.c_str(), errorMsg.c_str());
     }
     for (const std::string& skipped : json.getSkipped()) {

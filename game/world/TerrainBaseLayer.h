@@ -197,7 +197,7 @@ private:
     bool behindX(double& x) const;
     // Reads, places and builds a section's bodies into `json`.
     void buildSectionBodies(const std::string& fileName, int index, b2dJson& json);
-    // Builds section `index` from its parsed scene when the level's files
+    // Builds section `index` from its plan when the level's files
     // are known, else reads the file.
     void readSection(const std::string& fileName, int index, std::string& errorMsg,
                      b2dJson& json);
