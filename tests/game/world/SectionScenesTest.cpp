@@ -63,4 +63,32 @@ TEST_F(SectionScenesTest, ForgottenTreesAreFreedAFewEntriesAtATime) {
     EXPECT_EQ(scenes.scene(1)["body"].size(), 40u);
 }
 
+// A file's sections share one plan, made from the tree; the plan outlives
+// the trees, which go a little at a time once let go of.
+TEST_F(SectionScenesTest, PlansAreSharedByAFilesSectionsAndOutliveTheTrees) {
+    writeAsset("templates/a.json", R"({"body": [{"name": "first", "type": 0}]})");
+    SectionScenes scenes({"templates/a.json", "templates/missing.json", "templates/a.json"});
+    const RubeScenePlan& plan = scenes.plan(0);
+    ASSERT_EQ(plan.bodies().size(), 1u);
+    EXPECT_EQ(plan.bodies()[0].name, "first");
+    EXPECT_EQ(&scenes.plan(2), &plan);
+    EXPECT_TRUE(scenes.plan(1).bodies().empty());
+    EXPECT_FALSE(scenes.error(1).empty());
+
+    scenes.releaseTrees();
+    writeAsset("templates/a.json", R"({"body": [{"name": "second", "type": 0}, {"type": 0}]})");
+    EXPECT_EQ(&scenes.plan(2), &plan);
+    EXPECT_EQ(plan.bodies()[0].name, "first");
+    // Asked for again, the tree is read afresh.
+    EXPECT_EQ(scenes.scene(0)["body"].size(), 2u);
+    // The released tree (one body) goes in one call; the plan is not touched.
+    EXPECT_FALSE(scenes.releaseForgotten(16));
+    EXPECT_EQ(plan.bodies().size(), 1u);
+
+    // Built and forgotten by both sections, the plan goes too.
+    scenes.forget(0);
+    scenes.forget(2);
+    EXPECT_EQ(scenes.plan(0).bodies().size(), 2u);
+}
+
 }  // namespace

@@ -271,6 +271,8 @@ TEST_F(TerrainBaseLayerTest, NextSectionIsMadeHalfWayAndShiftedToItsGround) {
                      {imageOn("onProp", "images/props/box.png", 0, 0.0f, 0.0f),
                       imageOn("free", "images/props/box.png", -1, 3.0f, 4.0f)});
     ASSERT_NE(makeLayer({first, second}), nullptr);
+    // Section 1 is built from what was read at the start, not from the file again.
+    writeAsset("templates/s1.json", sectionScene(30.0f));
     Terrain* terrain = layer->getTerrain();
     ASSERT_NE(terrain, nullptr);
     const auto& infos = terrain->getSectionInfos();
