@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "fuzz/FuzzCheck.h"
 #include "game/world/PhysicsSanity.h"
+#include "rube/RubeScenePlan.h"
 #include "rube/b2dJson.h"
 
 namespace {
@@ -26,22 +27,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::string error;
-    // Parsed once and built from the tree, as the race builds its sections.
+    // Parsed once, read into a plan and built from it, as the race builds
+    // its sections.
     Json::Value root;
     if (!b2dJson::parseScene(text, root, error)) {
         FUZZ_CHECK(!error.empty());
         return 0;
     }
+    RubeScenePlan plan;
+    plan.read(root);
     b2dJson json;
-    std::unique_ptr<b2World> world(json.readFromValue(root, error));
+    std::unique_ptr<b2World> world(json.readFromPlan(plan, error));
     if (!world) {
         FUZZ_CHECK(!error.empty());
         return 0;
     }
     FUZZ_CHECK(json.getSkippedSummary().size() <= 6);
-    // A second load into the same world, as the race adds sections.
+    // The same plan again into the same world, as sections of one file are.
     b2dJson second;
-    second.readFromValue(root, error, world.get());
+    second.readFromPlan(plan, error, world.get());
     // A few steps reach every kind of contact and joint the scene made and
     // the check the race runs after each step; more only repeat them.
     for (int i = 0; i < kSteps; ++i) {
