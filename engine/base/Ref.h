@@ -1,4 +1,6 @@
 #pragma once
+#include <cassert>
+
 // Intrusive reference counting shared by every engine object. A new object
 // starts with one reference owned by its creator; autorelease() hands that
 // reference to the frame's pool, which drops it when the frame ends.
@@ -11,9 +13,13 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    // Inline: the scene graph retains and releases every child it draws.
+    void retain() { ++_referenceCount; }
     // Drops one reference; the object deletes itself when none is left.
-    void release();
+    void release() {
+        assert(_referenceCount > 0);
+        if (--_referenceCount == 0) delete this;
+    }
     // Moves the creator's reference into the current autorelease pool.
     Ref* autorelease();
     unsigned getReferenceCount() const { return _referenceCount; }

@@ -83,7 +83,8 @@ void Director::mainLoop() {
     _scheduler->update(dt);
 
     Size winSize = getWinSize();
-    _renderer->beginFrame(winSize);
+    // A backend that only counts (headless) needs no vertices stored.
+    _renderer->beginFrame(winSize, _backend->wantsVertices() || _backend->wantsRegroupedDraws());
     // Held for the draw: an update may have replaced it, but that only takes
     // effect next frame, so this one still shows.
     if (Scene* scene = _runningScene.get()) scene->visit(*_renderer, AffineTransform::IDENTITY);

@@ -20,7 +20,9 @@ constexpr int kDefaultTotalParticles = 150;
 // Uniform in [-1, 1).
 float rnd11() { return float(Random::drand48() * 2.0 - 1.0); }
 
-float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
+// The same as v < 0 ? 0 : (v > 1 ? 1 : v), not-a-number kept, in the form
+// that compiles to a max and a min rather than two branches.
+float clamp01(float v) { return std::min(std::max(v, 0.f), 1.f); }
 
 Color4F clampColor(const Color4F& c) {
     return Color4F(clamp01(c.r), clamp01(c.g), clamp01(c.b), clamp01(c.a));
@@ -41,6 +43,58 @@ void setFinite(float& field, float v, const char* what) {
 }
 
 float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback; }
+
+// What a step reads of the config, copied once per update: the compiler
+// cannot keep members in registers across the writes to each particle.
+struct StepConstants {
+    Vec2 source, gravity;
+    bool gravityMode, rotationIsDir;
+    // Zero radial and tangential accelerations add exactly nothing to the
+    // gravity unless one of its components is -0 (-0 + 0 is +0).
+    bool plainGravity;
+};
+
+StepConstants stepConstants(const ParticleConfig& c) {
+    auto negativeZero = [](float v) { return v == 0.f && std::signbit(v); };
+    return {c.sourcePosition, c.gravity,
+            c.emitterMode == ParticleConfig::EmitterMode::Gravity, c.rotationIsDir,
+            !negativeZero(c.gravity.x) && !negativeZero(c.gravity.y)};
+}
+
+// Ages and moves one particle; false once it has died.
+bool stepParticle(ParticleSystem::Particle& p, float dt, const StepConstants& k) {
+    p.timeToLive -= dt;
+    if (p.timeToLive <= 0.f) return false;
+
+    if (k.gravityMode) {
+        Vec2 accel = k.gravity;
+        if (p.radialAccel != 0.f || p.tangentialAccel != 0.f || !k.plainGravity) {
+            // Radial pulls along the line from the source, tangential across it.
+            Vec2 offset = p.pos - k.source;
+            Vec2 radial = (offset.x != 0.f || offset.y != 0.f) ? offset.getNormalized() : Vec2();
+            Vec2 tangential(-radial.y, radial.x);
+            accel = radial * p.radialAccel + tangential * p.tangentialAccel + k.gravity;
+        }
+        p.dir += accel * dt;
+        p.pos += p.dir * dt;
+        if (!k.rotationIsDir)
+            p.rotation += p.deltaRotation * dt;
+        else if (p.dir.x != 0.f || p.dir.y != 0.f)
+            p.rotation = -std::atan2(p.dir.y, p.dir.x) / kDegToRad;
+    } else {
+        p.angle += p.degreesPerSecond * dt;
+        p.radius = std::max(0.f, p.radius + p.deltaRadius * dt);
+        p.pos = k.source + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
+        p.rotation += p.deltaRotation * dt;
+    }
+
+    p.color.r = clamp01(p.color.r + p.deltaColor.r * dt);
+    p.color.g = clamp01(p.color.g + p.deltaColor.g * dt);
+    p.color.b = clamp01(p.color.b + p.deltaColor.b * dt);
+    p.color.a = clamp01(p.color.a + p.deltaColor.a * dt);
+    p.size = std::max(0.f, p.size + p.deltaSize * dt);
+    return true;
+}
 
 void sanitize(ParticleConfig& c) {
     const ParticleConfig d;
@@ -266,36 +320,6 @@ void ParticleSystem::initParticle(Particle& p, const Vec2& origin) {
     }
 }
 
-bool ParticleSystem::stepParticle(Particle& p, float dt) {
-    p.timeToLive -= dt;
-    if (p.timeToLive <= 0.f) return false;
-
-    if (_config.emitterMode == EmitterMode::Gravity) {
-        // Radial pulls along the line from the source, tangential across it.
-        Vec2 offset = p.pos - _config.sourcePosition;
-        Vec2 radial = (offset.x != 0.f || offset.y != 0.f) ? offset.getNormalized() : Vec2();
-        Vec2 tangential(-radial.y, radial.x);
-        Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + _config.gravity;
-        p.dir += accel * dt;
-        p.pos += p.dir * dt;
-        if (_config.rotationIsDir && (p.dir.x != 0.f || p.dir.y != 0.f))
-            p.rotation = -std::atan2(p.dir.y, p.dir.x) / kDegToRad;
-    } else {
-        p.angle += p.degreesPerSecond * dt;
-        p.radius = std::max(0.f, p.radius + p.deltaRadius * dt);
-        p.pos = _config.sourcePosition + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
-    }
-    if (!_config.rotationIsDir || _config.emitterMode != EmitterMode::Gravity)
-        p.rotation += p.deltaRotation * dt;
-
-    p.color.r = clamp01(p.color.r + p.deltaColor.r * dt);
-    p.color.g = clamp01(p.color.g + p.deltaColor.g * dt);
-    p.color.b = clamp01(p.color.b + p.deltaColor.b * dt);
-    p.color.a = clamp01(p.color.a + p.deltaColor.a * dt);
-    p.size = std::max(0.f, p.size + p.deltaSize * dt);
-    return true;
-}
-
 Vec2 ParticleSystem::emitterOrigin() const {
     switch (_config.positionType) {
         case PositionType::Free: return getNodeToWorldTransform().apply(Vec2::ZERO);
@@ -327,9 +351,10 @@ void ParticleSystem::update(float dt) {
         if (_config.duration != DURATION_INFINITY && _elapsed > _config.duration) stopSystem();
     }
 
+    const StepConstants constants = stepConstants(_config);
     for (int i = 0; i < _particleCount;) {
         Particle& p = _particles[std::size_t(i)];
-        if (stepParticle(p, dt)) {
+        if (stepParticle(p, dt, constants)) {
             ++i;
         } else {
             // Order does not matter: the last live one takes the dead one's slot.

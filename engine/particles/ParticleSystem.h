@@ -166,7 +166,6 @@ protected:
 private:
     void initParticle(Particle& p, const Vec2& origin);
     Vec2 emitterOrigin() const;
-    bool stepParticle(Particle& p, float dt);
 
     std::vector<Particle> _particles;  // capacity ever reached; first _particleCount live
     int _particleCount = 0;

@@ -20,12 +20,9 @@ constexpr unsigned kGlSrcAlpha = 0x0302u;
 constexpr unsigned kGlOne = 1u;
 
 // Rounds to nearest with a truncating add rather than lround, a call per
-// channel of every particle; not-a-number gives 0.
-uint8_t toByte(float v) {
-    if (!(v > 0.f)) return 0;
-    if (v >= 1.f) return 255;
-    return uint8_t(v * 255.f + 0.5f);
-}
+// channel of every particle; not-a-number gives 0. The clamp is a max and a
+// min, not branches.
+uint8_t toByte(float v) { return uint8_t(std::min(std::max(0.f, v), 1.f) * 255.f + 0.5f); }
 }  // namespace
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
@@ -128,9 +125,12 @@ void ParticleSystemQuad::writeTexCoords() {
     }
 }
 
-void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& m) {
+void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const int count = getParticleCount();
     if (count == 0 || !_texture) return;
+    // A copy the compiler may keep in registers: the vertex writes below
+    // could otherwise alias the caller's transform.
+    const AffineTransform m = nodeToWorld;
 
     // Where each particle's origin is now, per position type (see Particle).
     AffineTransform originToWorld = AffineTransform::IDENTITY;
@@ -157,11 +157,13 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& m) {
     const float tr = tint.r / 255.f, tg = tint.g / 255.f, tb = tint.b / 255.f;
     const float aspect = getAspectRatio();
     const Particle* particles = getParticles();
+    // Grouped particles all share the node's origin.
+    const bool grouped = getPositionType() == PositionType::Grouped;
+    const Vec2 groupOrigin = m.apply(Vec2::ZERO);
 
     for (int i = 0; i < count; ++i) {
         const Particle& p = particles[i];
-        Vec2 origin = getPositionType() == PositionType::Grouped ? m.apply(Vec2::ZERO)
-                                                                 : originToWorld.apply(p.origin);
+        Vec2 origin = grouped ? groupOrigin : originToWorld.apply(p.origin);
         Vec2 center = origin + m.applyVector(p.pos);
         float hh = p.size * 0.5f, hw = hh * aspect;
         Vec2 ux(hw, 0.f), uy(0.f, hh);
@@ -177,10 +179,11 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& m) {
         Color4B col(toByte(p.color.r * tr * a), toByte(p.color.g * tg * a),
                     toByte(p.color.b * tb * a), adding ? uint8_t(0) : toByte(a));
         V2F_C4B_T2F* q = &_vertices[std::size_t(i) * 4];
-        q[0].position = center - u + v;  // tl
-        q[1].position = center - u - v;  // bl
-        q[2].position = center + u + v;  // tr
-        q[3].position = center + u - v;  // br
+        const Vec2 left = center - u, right = center + u;
+        q[0].position = left + v;   // tl
+        q[1].position = left - v;   // bl
+        q[2].position = right + v;  // tr
+        q[3].position = right - v;  // br
         q[0].color = q[1].color = q[2].color = q[3].color = col;
     }
 

@@ -26,9 +26,10 @@ Renderer::Renderer() {
     _batchIndices.reserve(6144);
 }
 
-void Renderer::beginFrame(const Size& viewSize) {
+void Renderer::beginFrame(const Size& viewSize, bool keepVertices) {
     clearQueue();
     _view = viewSize;
+    _keepVertices = keepVertices;
 }
 
 void Renderer::clearQueue() {
@@ -37,24 +38,14 @@ void Renderer::clearQueue() {
     _indices.clear();
 }
 
-bool Renderer::outsideView(const Quad& q) const {
-    if (!(_view.width > 0.f && _view.height > 0.f)) return false;
-    const float w = _view.width, h = _view.height;
-    const Vec2 &a = q.tl.position, &b = q.bl.position, &c = q.tr.position, &d = q.br.position;
-    // Written so that a corner that is not a number keeps the quad.
-    if (a.x < 0.f && b.x < 0.f && c.x < 0.f && d.x < 0.f) return true;
-    if (a.y < 0.f && b.y < 0.f && c.y < 0.f && d.y < 0.f) return true;
-    if (a.x > w && b.x > w && c.x > w && d.x > w) return true;
-    return a.y > h && b.y > h && c.y > h && d.y > h;
-}
-
 void Renderer::pushMeshCommand(Texture2D* tex, float globalZOrder, BlendFunc blend, bool isQuad,
-                               uint32_t vertexCount, uint32_t indexCount) {
+                               bool quadIndices, uint32_t vertexCount, uint32_t indexCount) {
     Command c{};
     c.z = std::isfinite(globalZOrder) ? globalZOrder : 0.f;
     c.order = uint32_t(_commands.size());
     c.kind = Kind::Triangles;
     c.isQuad = isQuad;
+    c.quadIndices = quadIndices;
     c.blend = blend;
     c.texture = tex;
     c.firstVertex = uint32_t(_vertices.size());
@@ -66,12 +57,9 @@ void Renderer::pushMeshCommand(Texture2D* tex, float globalZOrder, BlendFunc ble
 
 void Renderer::addQuad(Texture2D* tex, const Quad& q, float globalZOrder, BlendFunc blend) {
     if (outsideView(q)) return;
-    pushMeshCommand(tex, globalZOrder, blend, true, 4, 6);
-    _vertices.push_back(q.tl);
-    _vertices.push_back(q.bl);
-    _vertices.push_back(q.tr);
-    _vertices.push_back(q.br);
-    _indices.insert(_indices.end(), kQuadIndices, kQuadIndices + 6);
+    pushMeshCommand(tex, globalZOrder, blend, true, true, 4, 6);
+    static_assert(sizeof(Quad) == 4 * sizeof(V2F_C4B_T2F), "a quad is its four corners in order");
+    if (_keepVertices) _vertices.insert(_vertices.end(), &q.tl, &q.tl + 4);
 }
 
 void Renderer::addTriangles(Texture2D* tex, const V2F_C4B_T2F* v, int vertexCount,
@@ -94,7 +82,9 @@ void Renderer::addTriangles(Texture2D* tex, const V2F_C4B_T2F* v, int vertexCoun
             return;
         }
     }
-    pushMeshCommand(tex, globalZOrder, blend, false, uint32_t(vertexCount), uint32_t(indexCount));
+    pushMeshCommand(tex, globalZOrder, blend, false, false, uint32_t(vertexCount),
+                    uint32_t(indexCount));
+    if (!_keepVertices) return;
     _vertices.insert(_vertices.end(), v, v + vertexCount);
     _indices.insert(_indices.end(), indices, indices + indexCount);
 }
@@ -109,15 +99,8 @@ void Renderer::addQuads(Texture2D* tex, const V2F_C4B_T2F* v, int quadCount,
         return;
     }
     const uint32_t vertexCount = uint32_t(quadCount) * 4, indexCount = uint32_t(quadCount) * 6;
-    pushMeshCommand(tex, globalZOrder, blend, false, vertexCount, indexCount);
-    _vertices.insert(_vertices.end(), v, v + vertexCount);
-    const std::size_t at = _indices.size();
-    _indices.resize(at + indexCount);
-    uint16_t* out = _indices.data() + at;
-    for (int i = 0; i < quadCount; ++i, out += 6) {
-        const uint16_t base = uint16_t(i * 4);
-        for (int k = 0; k < 6; ++k) out[k] = uint16_t(base + kQuadIndices[k]);
-    }
+    pushMeshCommand(tex, globalZOrder, blend, false, true, vertexCount, indexCount);
+    if (_keepVertices) _vertices.insert(_vertices.end(), v, v + vertexCount);
 }
 
 void Renderer::addCustom(CustomCommand* cmd) {
@@ -215,14 +198,19 @@ void Renderer::flushBatch(RenderBackend& backend) {
 
 void Renderer::endFrame(RenderBackend& backend, const Size& viewSize, const Color4F& clear) {
     sortCommands();
-    const bool regroup = backend.wantsRegroupedDraws();
+    if (!_keepVertices && (backend.wantsVertices() || backend.wantsRegroupedDraws())) {
+        static bool reported = false;
+        if (!reported) log("Renderer: a frame begun without vertices is only counted");
+        reported = true;
+    }
+    const bool regroup = _keepVertices && backend.wantsRegroupedDraws();
     if (regroup) groupForBatching();
     backend.beginFrame(viewSize, clear);
     _batchVertices.clear();
     _batchIndices.clear();
     _batchQuads = 0;
     // A backend that only counts gets the same batches, counted, not copied.
-    const bool gather = backend.wantsVertices();
+    const bool gather = _keepVertices && backend.wantsVertices();
     std::size_t countedVertices = 0, countedIndices = 0;
     auto flush = [&] {
         if (gather) {
@@ -255,8 +243,13 @@ void Renderer::endFrame(RenderBackend& backend, const Size& viewSize, const Colo
             auto base = uint16_t(_batchVertices.size());
             _batchVertices.insert(_batchVertices.end(), _vertices.begin() + c.firstVertex,
                                   _vertices.begin() + c.firstVertex + c.vertexCount);
-            for (uint32_t i = 0; i < c.indexCount; ++i)
-                _batchIndices.push_back(uint16_t(base + _indices[c.firstIndex + i]));
+            if (c.quadIndices) {
+                for (uint32_t q = 0; q < c.vertexCount / 4; ++q)
+                    for (uint16_t k : kQuadIndices) _batchIndices.push_back(uint16_t(base + q * 4 + k));
+            } else {
+                for (uint32_t i = 0; i < c.indexCount; ++i)
+                    _batchIndices.push_back(uint16_t(base + _indices[c.firstIndex + i]));
+            }
         } else {
             countedVertices += c.vertexCount;
             countedIndices += c.indexCount;

@@ -29,8 +29,10 @@ public:
 
     // With a view size, quads wholly outside the view [0, w] x [0, h] are
     // left out as they come (the level's sprites behind and ahead of the
-    // screen); without one every quad is kept.
-    void beginFrame(const Size& viewSize = Size::ZERO);
+    // screen); without one every quad is kept. Without keepVertices (for a
+    // backend that only counts) nothing reads the vertices, so they are not
+    // stored: the commands and the counts are the same.
+    void beginFrame(const Size& viewSize = Size::ZERO, bool keepVertices = true);
     // Vertex positions are in GL points (the caller applied its transform).
     // tex null = plain colour. Textures are premultiplied, so with the
     // default ALPHA_PREMULTIPLIED blend the vertex colour must be too
@@ -58,6 +60,9 @@ private:
         uint32_t order;
         Kind kind;
         bool isQuad;
+        // Four vertices a quad, tl bl tr br, and no stored indices: the
+        // batch writes them, so quads cost no index work until drawn.
+        bool quadIndices;
         BlendFunc blend;
         Texture2D* texture;
         CustomCommand* custom;
@@ -74,15 +79,27 @@ private:
     // same, with fewer draw calls. Custom commands are never crossed.
     void groupForBatching();
     Box boxOf(const Command& c) const;
-    bool outsideView(const Quad& q) const;
+    // Inline: every sprite of the level asks, most of them off screen.
+    bool outsideView(const Quad& q) const {
+        if (!(_view.width > 0.f && _view.height > 0.f)) return false;
+        const float w = _view.width, h = _view.height;
+        const Vec2 &a = q.tl.position, &b = q.bl.position, &c = q.tr.position,
+                   &d = q.br.position;
+        // Written so that a corner that is not a number keeps the quad.
+        if (a.x < 0.f && b.x < 0.f && c.x < 0.f && d.x < 0.f) return true;
+        if (a.y < 0.f && b.y < 0.f && c.y < 0.f && d.y < 0.f) return true;
+        if (a.x > w && b.x > w && c.x > w && d.x > w) return true;
+        return a.y > h && b.y > h && c.y > h && d.y > h;
+    }
     void clearQueue();
     // A triangles command over the vertices and indices about to be appended.
     void pushMeshCommand(Texture2D* tex, float globalZOrder, BlendFunc blend, bool isQuad,
-                         uint32_t vertexCount, uint32_t indexCount);
+                         bool quadIndices, uint32_t vertexCount, uint32_t indexCount);
     void flushBatch(RenderBackend& backend);
 
     // The view quads are kept within; no culling when its size is zero.
     Size _view;
+    bool _keepVertices = true;
     std::vector<Command> _commands;
     std::vector<uint32_t> _sorted;  // indices into _commands in draw order
     std::vector<uint32_t> _grouped;  // _sorted, regrouped for batching

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/actions/Action.h"
@@ -24,6 +25,16 @@ Director* director() { return Director::isAlive() ? Director::getInstance() : nu
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.f;
 
 uint8_t multiply(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127u) / 255u); }
+
+// Bit for bit, so that 0 and -0 still count as a change: setting what a node
+// already has keeps its transform, which sprites put on a resting body every
+// frame would otherwise rebuild (a cosine and a sine each).
+bool sameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 }  // namespace
 
 Node* Node::create() {
@@ -59,6 +70,7 @@ void Node::setPosition(const Vec2& position) {
         log("Node: non-finite position ignored");
         return;
     }
+    if (sameBits(position.x, _position.x) && sameBits(position.y, _position.y)) return;
     _position = position;
     markTransformDirty();
 }
@@ -84,13 +96,14 @@ void Node::setContentSize(const Size& size) {
 
 void Node::setScale(float scaleX, float scaleY) {
     if (!std::isfinite(scaleX) || !std::isfinite(scaleY)) return;
+    if (sameBits(scaleX, _scaleX) && sameBits(scaleY, _scaleY)) return;
     _scaleX = scaleX;
     _scaleY = scaleY;
     markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
-    if (!std::isfinite(degrees)) return;
+    if (!std::isfinite(degrees) || sameBits(degrees, _rotation)) return;
     _rotation = degrees;
     markTransformDirty();
 }

@@ -595,12 +595,23 @@ void TerrainBaseLayer::haltPhysics(const b2Body& broken) {
 
 void TerrainBaseLayer::refreshObjectLists() {
     if (_passDepth > 0 || _objectsVersion == getChildrenVersion()) return;
+    // The last list, still retained, names most of the game objects among
+    // the children in the same order, so only the rest need a dynamic_cast
+    // (hundreds of instructions each, over a deep class tree).
+    std::vector<GameObject*>& last = _lastObjects;
+    last.swap(_objects.all);
     releaseObjectLists();
     for (std::vector<GameObject*>* list :
          {&_objects.all, &_objects.begin, &_objects.end, &_objects.preSolve, &_objects.postSolve})
         list->reserve(getChildrenCount());
+    std::size_t next = 0;
     for (eng::Node* child : getChildren()) {
-        auto* object = dynamic_cast<GameObject*>(child);
+        while (next < last.size() && last[next]->getParent() != this) ++next;
+        GameObject* object = nullptr;
+        if (next < last.size() && last[next] == child)
+            object = last[next++];
+        else
+            object = dynamic_cast<GameObject*>(child);
         if (!object) continue;
         const unsigned wants = object->contactInterest();
         auto keep = [object](std::vector<GameObject*>& list) {
@@ -613,6 +624,8 @@ void TerrainBaseLayer::refreshObjectLists() {
         if (wants & GameObject::kPreSolveContacts) keep(_objects.preSolve);
         if (wants & GameObject::kPostSolveContacts) keep(_objects.postSolve);
     }
+    for (GameObject* object : last) object->release();
+    last.clear();
     _objectsVersion = getChildrenVersion();
 }
 
@@ -628,11 +641,17 @@ void TerrainBaseLayer::releaseObjectLists() {
 void TerrainBaseLayer::OnAfterStep() {
     if (!world) return;
     refreshObjectLists();
+    // Where "behind" is, once for the pass: no object's after-step work
+    // enters a section.
+    double behind = 0.0;
+    const bool anyBehind = behindX(behind);
     ++_passDepth;
     for (GameObject* object : _objects.all) {
         // An earlier object's after-step work may already have taken it away.
         if (object->getParent() != this) continue;
-        if (object->getState() == GameObjectState::Finished || isAutoRemoveable(object)) {
+        if (object->getState() == GameObjectState::Finished ||
+            (anyBehind && object->isOffscreenReleasable() &&
+             static_cast<double>(object->getWorldBodyPosition().x) < behind)) {
             removeGameObject(object);
         } else {
             object->OnAfterStep();

@@ -219,6 +219,7 @@ private:
     std::vector<std::vector<b2Body*>> _looseBodies;
 
     ObjectLists _objects;
+    std::vector<GameObject*> _lastObjects;  // empty between rebuilds
     uint64_t _objectsVersion = ~uint64_t{0};
     // Lists are not rebuilt while a pass runs over them.
     int _passDepth = 0;
