@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -151,6 +152,12 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& nodeToW
     // draws of the same texture.
     const bool adding = blend.src == kGlOne && blend.dst == kGlOne;
     if (adding) blend = BlendFunc::ALPHA_PREMULTIPLIED;
+    // A renderer that only counts (headless) reads no vertex: the same
+    // command, without making them.
+    if (!renderer.keepsVertices()) {
+        renderer.addQuads(_texture.get(), _vertices.data(), count, getGlobalZOrder(), blend);
+        return;
+    }
 
     const Color3B& tint = getDisplayedColor();
     const float opacity = getDisplayedOpacity() / 255.f;
@@ -184,7 +191,11 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& nodeToW
         q[1].position = left - v;   // bl
         q[2].position = right + v;  // tr
         q[3].position = right - v;  // br
-        q[0].color = q[1].color = q[2].color = q[3].color = col;
+        // One 32-bit store a corner rather than four byte stores.
+        static_assert(sizeof(Color4B) == sizeof(uint32_t), "four bytes");
+        uint32_t packed;
+        std::memcpy(&packed, &col, sizeof packed);
+        for (int k = 0; k < 4; ++k) std::memcpy(static_cast<void*>(&q[k].color), &packed, sizeof packed);
     }
 
     renderer.addQuads(_texture.get(), _vertices.data(), count, getGlobalZOrder(), blend);

@@ -33,6 +33,9 @@ public:
     // backend that only counts) nothing reads the vertices, so they are not
     // stored: the commands and the counts are the same.
     void beginFrame(const Size& viewSize = Size::ZERO, bool keepVertices = true);
+    // False in a frame begun without keepVertices: a node may then leave
+    // out work that only shapes its vertices (not what it submits).
+    bool keepsVertices() const { return _keepVertices; }
     // Vertex positions are in GL points (the caller applied its transform).
     // tex null = plain colour. Textures are premultiplied, so with the
     // default ALPHA_PREMULTIPLIED blend the vertex colour must be too

@@ -161,6 +161,56 @@ TEST_F(ParticleSystemTest, GravityModeMovesAlongAngleAndGravity) {
     EXPECT_NEAR(p.pos.y, -30.5f, 0.05f);
 }
 
+TEST_F(ParticleSystemTest, RadialAndTangentialPullsAddToGravityOnlyWhenSet) {
+    // One second of a particle leaving the source to the right at 60/s.
+    struct Case {
+        const char* name;
+        float radial, tangential;
+        Vec2 gravity;
+        // Step-wise sums: v t + a (t^2 + t dt) / 2, one step less for a
+        // radial pull (the first step, at the source, has no radius).
+        Vec2 expected;
+    } cases[] = {
+        {"gravity alone", 0.f, 0.f, Vec2(0.f, -60.f), Vec2(60.f, -30.5f)},
+        {"no pull at all", 0.f, 0.f, Vec2(), Vec2(60.f, 0.f)},
+        {"pushed out along the radius", 60.f, 0.f, Vec2(), Vec2(89.5f, 0.f)},
+        {"pulled in along the radius", -30.f, 0.f, Vec2(), Vec2(45.25f, 0.f)},
+    };
+    for (const Case& k : cases) {
+        ParticleConfig c = steady(60.f, 10.f, 1);
+        c.angle = 0.f;
+        c.speed = 60.f;
+        c.radialAccel = k.radial;
+        c.tangentialAccel = k.tangential;
+        c.gravity = k.gravity;
+        ParticleSystemQuad* s = ParticleSystemQuad::create(c);
+        scene->addChild(s);
+        frames(60);
+        ASSERT_EQ(s->getParticleCount(), 1) << k.name;
+        const auto& p = s->getParticles()[0];
+        EXPECT_NEAR(p.pos.x, k.expected.x, 0.05f) << k.name;
+        EXPECT_NEAR(p.pos.y, k.expected.y, 0.05f) << k.name;
+        s->removeFromParent();
+    }
+
+    // A tangential pull turns it to the left of its way (counter-clockwise)
+    // and keeps it as far out as it would have gone, less a little.
+    ParticleConfig c = steady(60.f, 10.f, 1);
+    c.angle = 0.f;
+    c.speed = 60.f;
+    c.tangentialAccel = 30.f;
+    c.rotationIsDir = true;
+    c.endSpin = 720.f;  // ignored: the picture points where it goes
+    ParticleSystemQuad* s = ParticleSystemQuad::create(c);
+    scene->addChild(s);
+    frames(60);
+    const auto& p = s->getParticles()[0];
+    EXPECT_GT(p.pos.y, 5.f);
+    EXPECT_GT(p.pos.x, 40.f);
+    EXPECT_NEAR(p.pos.length(), 60.f, 8.f);
+    EXPECT_NEAR(p.rotation, -std::atan2(p.dir.y, p.dir.x) * 180.f / 3.14159265f, 0.01f);
+}
+
 TEST_F(ParticleSystemTest, RadiusModeCirclesTheSourceAndChangesRadius) {
     ParticleConfig c = steady(60.f, 1.f, 1);
     c.emitterMode = ParticleConfig::EmitterMode::Radius;

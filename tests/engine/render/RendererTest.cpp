@@ -278,9 +278,10 @@ TEST_F(RendererTest, ACountingBackendGetsTheStatsOfADrawingOne) {
     };
     const V2F_C4B_T2F tri[3] = {};
     const uint16_t triangle[3] = {0, 1, 2};
-    auto stream = [&](RenderBackend& target) {
+    V2F_C4B_T2F mesh[8] = {};
+    auto stream = [&](RenderBackend& target, bool keepVertices) {
         rendertest::LogCapture quiet;
-        renderer.beginFrame();
+        renderer.beginFrame(Size::ZERO, keepVertices);
         for (int i = 0; i < Renderer::kMaxBatchVertices / 4 + 30; ++i) {
             Texture2D* tex = i % 97 == 5 ? texB.get() : i % 41 == 3 ? nullptr : texA.get();
             renderer.addQuad(tex, quadAt(float(i % 9), 0), float(i % 3),
@@ -288,21 +289,32 @@ TEST_F(RendererTest, ACountingBackendGetsTheStatsOfADrawingOne) {
         }
         renderer.addTriangles(texB.get(), tri, 3, triangle, 3, 1.f, pm);
         renderer.addTriangles(texB.get(), tri, 3, triangle, 2, 1.f, pm);  // dropped
+        renderer.addQuads(texA.get(), mesh, 2, 1.f, pm);
         renderer.addCustom(&strip);
         renderer.endFrame(target, Size(100, 100), Color4F());
         return target.stats();
     };
     NullRenderBackend counting;
     ASSERT_FALSE(counting.wantsVertices());
-    const RenderStats counted = stream(counting);
-    const RenderStats drawn = stream(backend);
+    const RenderStats drawn = stream(backend, true);
     EXPECT_GT(drawn.drawCalls, 5u);
-    EXPECT_EQ(counted.drawCalls, drawn.drawCalls);
-    EXPECT_EQ(counted.triangles, drawn.triangles);
-    EXPECT_EQ(counted.vertices, drawn.vertices);
-    EXPECT_EQ(counted.quads, drawn.quads);
-    EXPECT_EQ(counted.textureBinds, drawn.textureBinds);
-    EXPECT_EQ(counted.customCommands, drawn.customCommands);
+    // Counted with the vertices stored, without them (what the director
+    // asks for a counting backend), and a frame begun without them that
+    // ends on a drawing backend after all: counted, nothing read.
+    struct Case {
+        const char* name;
+        RenderStats stats;
+    } cases[] = {{"vertices kept", stream(counting, true)},
+                 {"vertices left out", stream(counting, false)},
+                 {"left out, drawing backend", stream(backend, false)}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.stats.drawCalls, drawn.drawCalls) << c.name;
+        EXPECT_EQ(c.stats.triangles, drawn.triangles) << c.name;
+        EXPECT_EQ(c.stats.vertices, drawn.vertices) << c.name;
+        EXPECT_EQ(c.stats.quads, drawn.quads) << c.name;
+        EXPECT_EQ(c.stats.textureBinds, drawn.textureBinds) << c.name;
+        EXPECT_EQ(c.stats.customCommands, drawn.customCommands) << c.name;
+    }
 }
 
 TEST_F(RendererTest, SteadyFrameAllocatesNothing) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/NullRenderBackend.h"
@@ -81,6 +83,62 @@ TEST_F(GlyphLabelTest, ChangingTextEveryFrameDrawsOneBatchAndAllocatesNothing) {
     EXPECT_EQ(atlas->getTexture(), texture);
     EXPECT_EQ(counting.stats().drawCalls, 1u);
     director->setRenderBackend(&backend);
+}
+
+TEST_F(GlyphLabelTest, KeptQuadsFollowEveryChangeOfTextColourOrPlace) {
+    // A label drawn frame after frame through each change must give what a
+    // label made afresh in that state gives in its first frame.
+    auto setUp = [](GlyphLabel* l) {
+        l->setShadowOffset(2.f);
+        l->setPosition(Vec2(10.f, 20.f));
+    };
+    GlyphLabel* kept = GlyphLabel::create(atlas, "12m");
+    setUp(kept);
+    Node* parent = Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->addChild(kept);
+    scene->addChild(parent);
+    frames(2);
+
+    struct Step {
+        const char* name;
+        std::function<void(GlyphLabel*)> apply;
+    } steps[] = {
+        {"text", [](GlyphLabel* l) { l->setString("130m"); }},
+        {"colour", [](GlyphLabel* l) { l->setColor(Color3B(255, 0, 0)); }},
+        {"opacity", [](GlyphLabel* l) { l->setOpacity(128); }},
+        {"position", [](GlyphLabel* l) { l->setPosition(Vec2(11.5f, 20.f)); }},
+        {"rotation", [](GlyphLabel* l) { l->setRotation(10.f); }},
+        {"shadow", [](GlyphLabel* l) { l->setShadowOffset(0.f); }},
+        {"text again", [](GlyphLabel* l) { l->setString("9 m"); }},
+    };
+    std::vector<std::function<void(GlyphLabel*)>> done;
+    for (const Step& step : steps) {
+        step.apply(kept);
+        done.push_back(step.apply);
+        frames(1);
+        const std::vector<V2F_C4B_T2F> got = backend.allVertices();
+
+        kept->setVisible(false);
+        GlyphLabel* fresh = GlyphLabel::create(atlas, "12m");
+        setUp(fresh);
+        for (const auto& d : done) d(fresh);
+        parent->addChild(fresh);
+        frames(1);
+        const std::vector<V2F_C4B_T2F> want = backend.allVertices();
+        fresh->removeFromParent();
+        kept->setVisible(true);
+
+        ASSERT_EQ(got.size(), want.size()) << step.name;
+        ASSERT_FALSE(got.empty()) << step.name;
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), got.size() * sizeof got[0]), 0)
+            << step.name;
+    }
+
+    // A parent's fade reaches the kept quads too.
+    parent->setOpacity(64);
+    frames(1);
+    EXPECT_LT(backend.allVertices().front().color.a, 64);
 }
 
 }  // namespace

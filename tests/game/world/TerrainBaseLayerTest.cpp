@@ -116,6 +116,30 @@ TEST_F(TerrainBaseLayerTest, ContactsReachOnlyTheObjectsOfTheirBodiesThatAskForT
     EXPECT_FALSE(isChild(done));
 }
 
+TEST_F(TerrainBaseLayerTest, EveryObjectHasItsAfterStepWhileChildrenComeGoAndMove) {
+    ASSERT_NE(makeLayer({sectionScene(40.0f)}), nullptr);
+    RecordingObject* a = RecordingObject::create(nullptr);
+    RecordingObject* b = RecordingObject::create(nullptr);
+    RecordingObject* c = RecordingObject::create(nullptr);
+    for (RecordingObject* o : {a, b, c}) layer->addChild(o, 1);
+    eng::RefPtr<RecordingObject> keepB(b);
+    layer->update(kFrame);
+
+    // Between two steps: one goes, one moves to the front, a plain node and
+    // a new object come in among them.
+    layer->removeChild(b, true);
+    c->setLocalZOrder(-5);
+    layer->addChild(eng::Sprite::create(), 1);
+    RecordingObject* d = RecordingObject::create(nullptr);
+    layer->addChild(d, 1);
+    layer->update(kFrame);
+    layer->update(kFrame);
+    EXPECT_EQ(a->afterStepCalls, 3);
+    EXPECT_EQ(b->afterStepCalls, 1);
+    EXPECT_EQ(c->afterStepCalls, 3);
+    EXPECT_EQ(d->afterStepCalls, 2);
+}
+
 TEST_F(TerrainBaseLayerTest, FinishedObjectsGoInTheSameStepsAfterPass) {
     ASSERT_NE(makeLayer({sectionScene(40.0f)}), nullptr);
     b2Body* falling = layer->addBox(10.0f, 0.6f);
