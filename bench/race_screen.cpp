@@ -96,8 +96,9 @@ struct Race {
         return !screen || screen->getRaceState() == GameLayer::kFinished ||
                screen->getRaceState() == GameLayer::kFailed;
     }
-    // One frame past the end: the game-over dialog is made in it.
-    bool over() const { return !screen || (ended() && framesEnded > 1); }
+    // Two frames past the end: the game-over dialog is made in the first,
+    // its title in the second.
+    bool over() const { return !screen || (ended() && framesEnded > 2); }
     int framesEnded = 0;
     InGameLayer* world() const { return screen ? screen->getRaceWorld() : nullptr; }
 };

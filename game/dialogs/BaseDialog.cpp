@@ -228,8 +228,10 @@ void BaseDialog::afterProcessRUBEImageInfo(b2dJson*, RUBEImageInfo* imageInfo,
     } else if (name == "title") {
         const std::string text = getTitle();
         if (!text.empty()) {
-            eng::Label* label = createLabel(text, style->textColor, style->largeFontSize, centre, 0, 100);
-            if (label && titlePopIn) label->setScale(label->getScaleX() / 100.f, label->getScaleY() / 100.f);
+            if (titleNextFrame)
+                scheduleOnce([this, text, centre](float) { addTitle(text, centre); }, 0.f, "dialog title");
+            else
+                addTitle(text, centre);
         }
         sprite->setVisible(false);
     } else if (name == "subtitle") {
@@ -237,6 +239,12 @@ void BaseDialog::afterProcessRUBEImageInfo(b2dJson*, RUBEImageInfo* imageInfo,
         if (!text.empty()) createLabel(text, style->textColor, style->normalFontSize, centre, -1, 100);
         sprite->setVisible(false);
     }
+}
+
+void BaseDialog::addTitle(const std::string& text, const eng::Vec2& centre) {
+    const CommonSettings* style = CommonSettings::getInstance();
+    eng::Label* label = createLabel(text, style->textColor, style->largeFontSize, centre, 0, 100);
+    if (label && titlePopIn) label->setScale(label->getScaleX() / 100.f, label->getScaleY() / 100.f);
 }
 
 bool BaseDialog::canSetSpriteOpacityFromRube() { return true; }

@@ -104,9 +104,14 @@ protected:
 
     // The title starts at a hundredth of its size and pops in on arrival.
     bool titlePopIn = false;
+    // The title is made in the frame after the dialog, while the dialog
+    // still slides in from off the screen: rasterising it in the dialog's
+    // own frame made that frame a race's longest.
+    bool titleNextFrame = false;
 
 private:
     void listenForInput();
+    void addTitle(const std::string& text, const eng::Vec2& centre);
 
     // Covers the window through the slides (placed before each draw).
     void placeUnderlay();

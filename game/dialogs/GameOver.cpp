@@ -71,8 +71,10 @@ GameOver::GameOver() {
     registerSelector("restartGame", &GameOver::restartGame);
     registerSelector("exitGame", &GameOver::exitGame);
     registerSelector("nextGame", &GameOver::nextGame);
-    // The title is there from the first frame: no pop from nothing.
+    // The title is there from the first frame the dialog shows: no pop from
+    // nothing. It is made a frame after the dialog, still off the screen then.
     titlePopIn = false;
+    titleNextFrame = true;
 }
 
 bool GameOver::init(GameOverData& data) {

@@ -129,10 +129,16 @@ TEST_F(GameOverTest, FinishWithThreeStarsPlaysTheWholeShow) {
     GameOver* dialog = open(3, true);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(CommonSettings::getInstance()->gameOverCount, before + 1);
+    // The title comes a frame after the dialog, which is still far to the
+    // right of the window then; it is there at full size from then on.
+    EXPECT_EQ(dialog->getChildByTag(0), nullptr);
+    EXPECT_GE(dialog->getPositionX(), 2.f * dialog->getRestPosition().x);
+    frames(1);
     auto* title = dynamic_cast<eng::Label*>(dialog->getChildByTag(0));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->getString(), "FINISH!");
     EXPECT_FLOAT_EQ(title->getScaleX(), 12.f / 540.f) << "the title is there at once";
+    EXPECT_GE(dialog->getPositionX(), 2.f * dialog->getRestPosition().x);
     for (int i = 0; i < GameOver::kStarCount; ++i)
         EXPECT_TRUE(dialog->getSpriteWithImageName("starslot" + std::to_string(i + 1))->isVisible());
 
