@@ -170,9 +170,8 @@ bool RubeBodyReader::readFixture(const std::string& label, const Json::Value& va
         skipped.push_back(label + ": " + why);
         return false;
     }
-    // Density goes in after the fixture is made: CreateFixture would
-    // otherwise recompute the body's mass at once, before the whole body has
-    // been checked.
+    // Density goes in after the fixture is made, so that the body's mass is
+    // worked out once, with all its fixtures on.
     def.density = 0.0f;
     out.properties.readJson(r.value("customProperties"), label, skipped);
     return true;
