@@ -12,7 +12,9 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace eng {
 
-// Sound through SDL_mixer. Effects are decoded once and cached by full path;
+class MixerLibrary;
+
+// Sound through SDL_mixer (loaded with the first backend, see MixerLibrary). Effects are decoded once and cached by full path;
 // an effect id maps to the mixer channel it plays on. Files that are missing
 // or do not decode are logged once and play nothing.
 class SdlMixerAudioBackend : public AudioBackend {
@@ -61,6 +63,7 @@ private:
         float gain = 1.f;
     };
 
+    const MixerLibrary* _mix = nullptr;  // set by init(); never null after it succeeds
     bool _audioOpen = false;
     bool _subsystemStarted = false;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> _chunks;  // by full path
