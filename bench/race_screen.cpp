@@ -4,7 +4,7 @@
 // Beside each frame a bare b2World::Step of a copy of the same world runs,
 // for the ratio. Counted per frame: time (median, p99, max), heap
 // allocations in steady frames (no body, joint or object came or went, no
-// section entered), texture uploads after a race's first frame, draw calls
+// section entered, the race not over), texture uploads after a race's first frame, draw calls
 // (mean and the most in one frame).
 #include <benchmark/benchmark.h>
 
@@ -173,7 +173,8 @@ void runRace(benchmark::State& state, eng::RenderBackend& backend, bool gl) {
         uploads += backend.stats().textureUploads;
         drawCalls += backend.stats().drawCalls;
         mostDrawCalls = std::max<uint64_t>(mostDrawCalls, backend.stats().drawCalls);
-        const bool steady = physics->GetBodyCount() == bodiesBefore &&
+        // Once the race is over the screen builds its game-over dialog.
+        const bool steady = !race.ended() && physics->GetBodyCount() == bodiesBefore &&
                             physics->GetBodyList() == firstBefore &&
                             physics->GetJointCount() == jointsBefore &&
                             world->getChildrenCount() == childrenBefore &&
