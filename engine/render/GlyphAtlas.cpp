@@ -11,6 +11,7 @@ namespace eng {
 namespace {
 
 constexpr int kPadding = 1;  // empty pixels between cells, so filtering never bleeds
+constexpr int kMaxRim = 16;
 
 }  // namespace
 
@@ -27,7 +28,7 @@ GlyphAtlas* GlyphAtlas::create(const std::string& fontFamily, float fontSize,
 
 bool GlyphAtlas::init(const std::string& fontFamily, float fontSize,
                       const std::string& characters, int rim) {
-    _rim = std::clamp(rim, 0, 16);
+    _rim = std::clamp(rim, 0, kMaxRim);
     struct Cell {
         unsigned char c;
         RefPtr<Texture2D> ink;
@@ -56,6 +57,13 @@ bool GlyphAtlas::init(const std::string& fontFamily, float fontSize,
         return false;
     }
     std::vector<uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4, 0);
+    // How far the rim's disc reaches sideways in each of its rows.
+    int discReach[2 * kMaxRim + 1] = {};
+    for (int dy = -_rim; dy <= _rim; ++dy) {
+        int reach = 0;
+        while ((reach + 1) * (reach + 1) + dy * dy <= _rim * _rim + _rim) ++reach;
+        discReach[dy + _rim] = reach;
+    }
     int x = kPadding;
     for (const Cell& cell : cells) {
         const Texture2D& ink = *cell.ink;
@@ -72,7 +80,9 @@ bool GlyphAtlas::init(const std::string& fontFamily, float fontSize,
         }
         g.ink = Rect(float(x), float(kPadding), float(w), float(h));
         x += w + kPadding;
-        // The rim: black, its coverage the most ink within `rim` pixels.
+        // The rim: black, its coverage the most ink within `rim` pixels
+        // (dx^2 + dy^2 <= rim^2 + rim), each row of that disc a run of
+        // pixels clipped to the glyph once, not tested pixel by pixel.
         const int rw = w + 2 * _rim, rh = h + 2 * _rim;
         for (int ry = 0; ry < rh; ++ry) {
             for (int rx = 0; rx < rw; ++rx) {
@@ -80,12 +90,11 @@ bool GlyphAtlas::init(const std::string& fontFamily, float fontSize,
                 for (int dy = -_rim; dy <= _rim && best < 255; ++dy) {
                     const int sy = ry - _rim + dy;
                     if (sy < 0 || sy >= h) continue;
-                    for (int dx = -_rim; dx <= _rim; ++dx) {
-                        if (dx * dx + dy * dy > _rim * _rim + _rim) continue;
-                        const int sx = rx - _rim + dx;
-                        if (sx < 0 || sx >= w) continue;
-                        best = std::max(best, src[(std::size_t(sy) * w + sx) * 4 + 3]);
-                    }
+                    const int reach = discReach[dy + _rim];
+                    const int from = std::max(0, rx - _rim - reach);
+                    const int to = std::min(w - 1, rx - _rim + reach);
+                    const uint8_t* alpha = &src[std::size_t(sy) * w * 4 + 3];
+                    for (int sx = from; sx <= to; ++sx) best = std::max(best, alpha[sx * 4]);
                 }
                 pixels[(std::size_t(ry + kPadding) * width + x + rx) * 4 + 3] = best;
             }

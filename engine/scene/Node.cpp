@@ -108,8 +108,7 @@ void Node::setRotation(float degrees) {
     markTransformDirty();
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!_transformDirty) return _transform;
+void Node::updateTransform() const {
     // parent = position (+ anchor when it is ignored) + R * S * (p - anchor),
     // R turning clockwise on a y-up screen.
     float radians = _rotation * kDegreesToRadians;
@@ -126,7 +125,6 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     t.ty = origin.y - pivot.y;
     _transform = t;
     _transformDirty = false;
-    return _transform;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -173,8 +171,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     ++_childrenVersion;
 }
 
-void Node::sortAllChildren() const {
-    if (!_childrenDirty) return;
+void Node::sortChildren() const {
     // Arrival numbers are unique, so an unstable sort gives one order.
     std::sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;

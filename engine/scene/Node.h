@@ -172,7 +172,11 @@ public:
     bool isPaused() const { return _paused; }
 
     // ---- transforms -----------------------------------------------------------
-    const AffineTransform& getNodeToParentTransform() const;
+    // Inline while clean, as every node drawn asks for it every frame.
+    const AffineTransform& getNodeToParentTransform() const {
+        if (_transformDirty) updateTransform();
+        return _transform;
+    }
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
@@ -193,7 +197,9 @@ public:
 
 protected:
     Node();
-    void sortAllChildren() const;
+    void sortAllChildren() const {
+        if (_childrenDirty) sortChildren();
+    }
     // Colour or opacity shown changed (sprites rebuild their vertex colours).
     virtual void updateColor() {}
 
@@ -203,6 +209,8 @@ private:
     void detachChild(std::size_t index, bool cleanup);
     std::size_t indexOfChild(const Node* child) const;
     void markTransformDirty() { _transformDirty = true; }
+    void updateTransform() const;
+    void sortChildren() const;
 
     Vec2 _position;
     Vec2 _anchorPoint;

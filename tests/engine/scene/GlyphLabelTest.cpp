@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -46,6 +47,29 @@ TEST_F(GlyphLabelTest, RimAndInkComeFromOneAtlasTexture) {
         }
     }
     EXPECT_GT(rimTexels, 0);
+
+    // Each rim texel holds the most ink within the rim's disc around it
+    // (dx^2 + dy^2 <= r^2 + r, r = 2), ink clipped to its glyph.
+    const int r = 2, w = int(zero.ink.size.width), h = int(zero.ink.size.height);
+    auto inkAlpha = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return int(px[(std::size_t(y + int(zero.ink.getMinY())) * tex->getPixelsWide() + x +
+                       int(zero.ink.getMinX())) * 4 + 3]);
+    };
+    int mismatches = 0;
+    for (int ry = 0; ry < h + 2 * r; ++ry) {
+        for (int rx = 0; rx < w + 2 * r; ++rx) {
+            int most = 0;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx)
+                    if (dx * dx + dy * dy <= r * r + r)
+                        most = std::max(most, inkAlpha(rx - r + dx, ry - r + dy));
+            const std::size_t at = (std::size_t(ry + int(zero.rim.getMinY())) *
+                                        tex->getPixelsWide() + rx + int(zero.rim.getMinX())) * 4;
+            if (px[at + 3] != most) ++mismatches;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 
     // Unknown characters take no room; the width is the advances'.
     GlyphLabel* label = GlyphLabel::create(atlas, "1x0");
