@@ -48,15 +48,16 @@ float finiteOr(float v, float fallback) { return std::isfinite(v) ? v : fallback
 // cannot keep members in registers across the writes to each particle.
 struct StepConstants {
     Vec2 source, gravity;
+    Vec2 gravityStep;  // gravity * dt, the same product every particle would make
     bool gravityMode, rotationIsDir;
     // Zero radial and tangential accelerations add exactly nothing to the
     // gravity unless one of its components is -0 (-0 + 0 is +0).
     bool plainGravity;
 };
 
-StepConstants stepConstants(const ParticleConfig& c) {
+StepConstants stepConstants(const ParticleConfig& c, float dt) {
     auto negativeZero = [](float v) { return v == 0.f && std::signbit(v); };
-    return {c.sourcePosition, c.gravity,
+    return {c.sourcePosition, c.gravity, c.gravity * dt,
             c.emitterMode == ParticleConfig::EmitterMode::Gravity, c.rotationIsDir,
             !negativeZero(c.gravity.x) && !negativeZero(c.gravity.y)};
 }
@@ -67,15 +68,16 @@ bool stepParticle(ParticleSystem::Particle& p, float dt, const StepConstants& k)
     if (p.timeToLive <= 0.f) return false;
 
     if (k.gravityMode) {
-        Vec2 accel = k.gravity;
         if (p.radialAccel != 0.f || p.tangentialAccel != 0.f || !k.plainGravity) {
             // Radial pulls along the line from the source, tangential across it.
             Vec2 offset = p.pos - k.source;
             Vec2 radial = (offset.x != 0.f || offset.y != 0.f) ? offset.getNormalized() : Vec2();
             Vec2 tangential(-radial.y, radial.x);
-            accel = radial * p.radialAccel + tangential * p.tangentialAccel + k.gravity;
+            Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + k.gravity;
+            p.dir += accel * dt;
+        } else {
+            p.dir += k.gravityStep;
         }
-        p.dir += accel * dt;
         p.pos += p.dir * dt;
         if (!k.rotationIsDir)
             p.rotation += p.deltaRotation * dt;
@@ -351,7 +353,7 @@ void ParticleSystem::update(float dt) {
         if (_config.duration != DURATION_INFINITY && _elapsed > _config.duration) stopSystem();
     }
 
-    const StepConstants constants = stepConstants(_config);
+    const StepConstants constants = stepConstants(_config, dt);
     for (int i = 0; i < _particleCount;) {
         Particle& p = _particles[std::size_t(i)];
         if (stepParticle(p, dt, constants)) {

@@ -40,19 +40,11 @@ void Renderer::clearQueue() {
 
 void Renderer::pushMeshCommand(Texture2D* tex, float globalZOrder, BlendFunc blend, bool isQuad,
                                bool quadIndices, uint32_t vertexCount, uint32_t indexCount) {
-    Command c{};
-    c.z = std::isfinite(globalZOrder) ? globalZOrder : 0.f;
-    c.order = uint32_t(_commands.size());
-    c.kind = Kind::Triangles;
-    c.isQuad = isQuad;
-    c.quadIndices = quadIndices;
-    c.blend = blend;
-    c.texture = tex;
-    c.firstVertex = uint32_t(_vertices.size());
-    c.vertexCount = vertexCount;
-    c.firstIndex = uint32_t(_indices.size());
-    c.indexCount = indexCount;
-    _commands.push_back(c);
+    // Built in place, every field given: a sprite's quad comes this way.
+    _commands.push_back(Command{std::isfinite(globalZOrder) ? globalZOrder : 0.f,
+                                uint32_t(_commands.size()), Kind::Triangles, isQuad, quadIndices,
+                                blend, tex, nullptr, uint32_t(_vertices.size()), vertexCount,
+                                uint32_t(_indices.size()), indexCount});
 }
 
 void Renderer::addQuad(Texture2D* tex, const Quad& q, float globalZOrder, BlendFunc blend) {
@@ -123,8 +115,14 @@ void Renderer::sortCommands() {
         const Command& cb = _commands[b];
         return ca.z < cb.z || (ca.z == cb.z && ca.order < cb.order);
     };
-    if (!std::is_sorted(_sorted.begin(), _sorted.end(), before))
-        std::sort(_sorted.begin(), _sorted.end(), before);
+    // Each command's order is its index, so the queue is in order when its
+    // z never falls: one look at each, not a comparison of pairs of them.
+    for (std::size_t i = 1; i < _commands.size(); ++i) {
+        if (_commands[i].z < _commands[i - 1].z) {
+            std::sort(_sorted.begin(), _sorted.end(), before);
+            return;
+        }
+    }
 }
 
 Renderer::Box Renderer::boxOf(const Command& c) const {
