@@ -112,7 +112,13 @@ void Node::updateTransform() const {
     // parent = position (+ anchor when it is ignored) + R * S * (p - anchor),
     // R turning clockwise on a y-up screen.
     float radians = _rotation * kDegreesToRadians;
-    float c = std::cos(radians), s = std::sin(radians);
+    // Unturned nodes (layers, the level's upright pictures) skip the call:
+    // cos(+-0) is 1 and sin(+-0) is +-0 exactly.
+    float c = 1.f, s = radians;
+    if (radians != 0.f) {
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
     AffineTransform t;
     t.a = _scaleX * c;
     t.b = -_scaleX * s;
