@@ -595,23 +595,26 @@ void TerrainBaseLayer::haltPhysics(const b2Body& broken) {
 
 void TerrainBaseLayer::refreshObjectLists() {
     if (_passDepth > 0 || _objectsVersion == getChildrenVersion()) return;
-    // The last list, still retained, names most of the game objects among
-    // the children in the same order, so only the rest need a dynamic_cast
-    // (hundreds of instructions each, over a deep class tree).
-    std::vector<GameObject*>& last = _lastObjects;
-    last.swap(_objects.all);
+    // The children met at the last rebuild, still retained, with what each
+    // is: most are still there in the same order, so only the rest need a
+    // dynamic_cast (hundreds of instructions each, over a deep class tree).
+    std::vector<SeenChild>& last = _lastSeenChildren;
+    last.swap(_seenChildren);
     releaseObjectLists();
     for (std::vector<GameObject*>* list :
          {&_objects.all, &_objects.begin, &_objects.end, &_objects.preSolve, &_objects.postSolve})
         list->reserve(getChildrenCount());
+    _seenChildren.reserve(getChildrenCount());
     std::size_t next = 0;
     for (eng::Node* child : getChildren()) {
-        while (next < last.size() && last[next]->getParent() != this) ++next;
+        while (next < last.size() && last[next].node->getParent() != this) ++next;
         GameObject* object = nullptr;
-        if (next < last.size() && last[next] == child)
-            object = last[next++];
+        if (next < last.size() && last[next].node == child)
+            object = last[next++].object;
         else
             object = dynamic_cast<GameObject*>(child);
+        child->retain();
+        _seenChildren.push_back({child, object});
         if (!object) continue;
         const unsigned wants = object->contactInterest();
         auto keep = [object](std::vector<GameObject*>& list) {
@@ -624,7 +627,7 @@ void TerrainBaseLayer::refreshObjectLists() {
         if (wants & GameObject::kPreSolveContacts) keep(_objects.preSolve);
         if (wants & GameObject::kPostSolveContacts) keep(_objects.postSolve);
     }
-    for (GameObject* object : last) object->release();
+    for (const SeenChild& seen : last) seen.node->release();
     last.clear();
     _objectsVersion = getChildrenVersion();
 }
@@ -635,6 +638,8 @@ void TerrainBaseLayer::releaseObjectLists() {
         for (GameObject* object : *list) object->release();
         list->clear();
     }
+    for (const SeenChild& seen : _seenChildren) seen.node->release();
+    _seenChildren.clear();
     _objectsVersion = ~uint64_t{0};
 }
 

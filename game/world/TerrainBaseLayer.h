@@ -219,7 +219,13 @@ private:
     std::vector<std::vector<b2Body*>> _looseBodies;
 
     ObjectLists _objects;
-    std::vector<GameObject*> _lastObjects;  // empty between rebuilds
+    // Every child at the last rebuild, retained, and whether it is a game
+    // object (null if not); the other list is empty between rebuilds.
+    struct SeenChild {
+        eng::Node* node;
+        GameObject* object;
+    };
+    std::vector<SeenChild> _seenChildren, _lastSeenChildren;
     uint64_t _objectsVersion = ~uint64_t{0};
     // Lists are not rebuilt while a pass runs over them.
     int _passDepth = 0;
