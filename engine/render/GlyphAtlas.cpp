@@ -94,7 +94,8 @@ bool GlyphAtlas::init(const std::string& fontFamily, float fontSize,
                     const int from = std::max(0, rx - _rim - reach);
                     const int to = std::min(w - 1, rx - _rim + reach);
                     const uint8_t* alpha = &src[std::size_t(sy) * w * 4 + 3];
-                    for (int sx = from; sx <= to; ++sx) best = std::max(best, alpha[sx * 4]);
+                    for (int sx = from; sx <= to && best < 255; ++sx)
+                        best = std::max(best, alpha[sx * 4]);
                 }
                 pixels[(std::size_t(ry + kPadding) * width + x + rx) * 4 + 3] = best;
             }
