@@ -6,6 +6,7 @@
 #include "rube/RubeLimits.h"
 #include "rube/RubeMemberReader.h"
 #include "rube/RubeNumbers.h"
+#include "rube/RubeShapeCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,26 +40,15 @@ b2Transform RubeScenePlan::Body::transform() const {
 }
 
 b2MassData RubeScenePlan::Body::fixtureMass() const {
-    // The same sums, in the same order and precision, as ResetMassData: a
-    // body lists its fixtures newest first.
-    b2MassData out;
-    out.mass = 0.0f;
-    out.I = 0.0f;
-    b2Vec2 localCenter = b2Vec2_zero;
+    // A body lists its fixtures newest first.
+    RubeShapeCheck::MassSum sum;
     for (auto f = fixtures.rbegin(); f != fixtures.rend(); ++f) {
         if (f->density == 0.0f) continue;
         b2MassData md;
         f->shape().ComputeMass(&md, f->density);
-        out.mass += md.mass;
-        localCenter += md.mass * md.center;
-        out.I += md.I;
+        sum.add(md);
     }
-    if (out.mass > 0.0f) {
-        float invMass = 1.0f / out.mass;
-        localCenter *= invMass;
-    }
-    out.center = localCenter;
-    return out;
+    return sum.total();
 }
 
 float RubeScenePlan::Body::mass() const {
@@ -96,8 +86,12 @@ bool RubeScenePlan::read(const Json::Value& root) {
 
 void RubeScenePlan::readBody(const Json::Value& bodyValue) {
     RubeSceneBudget budget;
+    addBody(-1, bodyValue, budget);
+}
+
+void RubeScenePlan::addBody(int index, const Json::Value& bodyValue, RubeSceneBudget& budget) {
     Body body;
-    if (RubeBodyReader::read(-1, bodyValue, m_skipped, budget, body)) {
+    if (RubeBodyReader::read(index, bodyValue, m_skipped, budget, body)) {
         m_bodyPlaces.push_back(static_cast<int>(m_bodies.size()));
         m_bodies.push_back(std::move(body));
     } else {
@@ -140,14 +134,7 @@ void RubeScenePlan::readBodies(const Json::Value& list) {
                                 std::to_string(RubeLimits::kMaxBodies) + " per scene");
             break;
         }
-        Body body;
-        if (RubeBodyReader::read(static_cast<int>(i), list[i], m_skipped, budget, body)) {
-            m_bodyPlaces.push_back(static_cast<int>(m_bodies.size()));
-            m_bodies.push_back(std::move(body));
-        } else {
-            m_bodyPlaces.push_back(-1);
-        }
-        trimSkipped();
+        addBody(static_cast<int>(i), list[i], budget);
     }
 }
 

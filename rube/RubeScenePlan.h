@@ -1,4 +1,5 @@
 #pragma once
+#include "rube/RubeLimits.h"
 #include "rube/b2dJsonCustomProperties.h"
 #include "rube/b2dJsonImage.h"
 #include "rube/b2dJsonJointRecord.h"
@@ -143,6 +144,8 @@ public:
 private:
     void readWorldSettings(const Json::Value& root);
     void readBodies(const Json::Value& list);
+    // Reads body `index` (-1 alone) into the plan, or notes it as skipped.
+    void addBody(int index, const Json::Value& bodyValue, RubeSceneBudget& budget);
     void readJoints(const Json::Value& list);
     void readImages(const Json::Value& list);
     const Json::Value& listMember(const Json::Value& root, const char* key);

@@ -126,27 +126,28 @@ std::string RubeShapeCheck::chain(const std::vector<b2Vec2>& pts, bool loop) {
     return std::string();
 }
 
-b2MassData RubeShapeCheck::fixtureMass(const b2Body& body) {
-    // The same sums, in the same order and precision, as ResetMassData.
+b2MassData RubeShapeCheck::MassSum::total() const {
     b2MassData out;
-    out.mass = 0.0f;
-    out.center.SetZero();
-    out.I = 0.0f;
-    b2Vec2 localCenter = b2Vec2_zero;
-    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
-        if (f->GetDensity() == 0.0f) continue;
-        b2MassData md;
-        f->GetMassData(&md);
-        out.mass += md.mass;
-        localCenter += md.mass * md.center;
-        out.I += md.I;
-    }
-    if (out.mass > 0.0f) {
-        float invMass = 1.0f / out.mass;
+    out.mass = _mass;
+    out.I = _inertia;
+    b2Vec2 localCenter = _weightedCenter;
+    if (_mass > 0.0f) {
+        float invMass = 1.0f / _mass;
         localCenter *= invMass;
     }
     out.center = localCenter;
     return out;
+}
+
+b2MassData RubeShapeCheck::fixtureMass(const b2Body& body) {
+    MassSum sum;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        if (f->GetDensity() == 0.0f) continue;
+        b2MassData md;
+        f->GetMassData(&md);
+        sum.add(md);
+    }
+    return sum.total();
 }
 
 std::string RubeShapeCheck::checkFixtureMass(const b2MassData& md, bool fixedRotation) {

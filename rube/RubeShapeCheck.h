@@ -18,8 +18,26 @@ public:
     // Every edge longer than the linear slop; a loop's closing edge too.
     static std::string chain(const std::vector<b2Vec2>& points, bool loop);
 
+    // ResetMassData's sums over a dynamic body's fixtures, in the same order
+    // and precision: fed each fixture's mass data in the body's list order
+    // (newest first), those of no density left out.
+    class MassSum {
+    public:
+        void add(const b2MassData& fixture) {
+            _mass += fixture.mass;
+            _weightedCenter += fixture.mass * fixture.center;
+            _inertia += fixture.I;
+        }
+        // Mass (kg), centre (local), inertia about the body origin (kg m^2).
+        b2MassData total() const;
+
+    private:
+        float _mass = 0.0f;
+        float _inertia = 0.0f;
+        b2Vec2 _weightedCenter = b2Vec2_zero;
+    };
     // What b2Body::ResetMassData would compute from the fixtures of a dynamic
-    // body: mass (kg), centre (local), inertia about the body origin (kg m^2).
+    // body.
     static b2MassData fixtureMass(const b2Body& body);
     // Why ResetMassData would assert on a dynamic body whose fixtures sum to
     // `md` (mass, centre, inertia about the origin, summed as it sums them).

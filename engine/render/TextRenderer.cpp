@@ -51,7 +51,8 @@ struct FontCache {
     }
 };
 
-// Far above any face we use; a larger file is opened from disk as before.
+// Far above any face we use; a larger file is opened from disk as before
+// (the read refuses it).
 constexpr std::size_t kMaxFontFileBytes = 32u * 1024u * 1024u;
 
 FontCache& cache() {
@@ -84,7 +85,7 @@ TTF_Font* openFont(const std::string& family, int pixelSize, int outline = 0) {
     TTF_Font* font = nullptr;
     std::string& bytes = c.files[file];
     if (bytes.empty()) FileUtils::readWholeFile(file, bytes, kMaxFontFileBytes);
-    if (!bytes.empty() && bytes.size() <= kMaxFontFileBytes) {
+    if (!bytes.empty()) {
         if (SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size())))
             font = TTF_OpenFontRW(memory, 1, pixelSize);
     } else {
